@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/export.h"
+
+#include <QSettings>
+
+/// The user's preferences, which outlive the run. For the user-interface thread only.
+class KXFC_EXPORT KxPref
+{
+public:
+    KxPref();
+
+    QVariant value(const QString& key, const QVariant& defaultValue = {}) const;
+    /// Unless writeNow is set, the file is written when the event loop is next idle.
+    void setValue(const QString& key, const QVariant& value, bool writeNow = false);
+    void remove(const QString& key);
+    void clear();
+
+    /// The folder of the host's programs.
+    static QString appDir();
+    static QString product_name();
+
+private:
+    QSettings m_settings;
+};

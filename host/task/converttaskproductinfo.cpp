@@ -1,0 +1,7 @@
+#include "task/converttaskproductinfo.h"
+
+ConvertTaskProductInfo* ConvertTaskProductInfo::instance()
+{
+    static ConvertTaskProductInfo info;
+    return &info;
+}

@@ -1,0 +1,3 @@
+#include "framework/base/hostmode.h"
+
+int KxHostMode::s_appfor = KxHostMode::ConversionTask;

@@ -1,0 +1,82 @@
+#include "support/expectedboxes.h"
+
+#include "support/kxtest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+
+ExpectedBoxes::ExpectedBoxes()
+{
+    connect(&m_poll, &QTimer::timeout, this, &ExpectedBoxes::answerOpenDialog);
+    m_poll.start(1);
+}
+
+ExpectedBoxes::~ExpectedBoxes()
+{
+    if (!QTest::currentTestFailed())
+        QVERIFY2(allAnswered(), "An expected dialog did not open");
+}
+
+ExpectedBoxes& ExpectedBoxes::message(const QString& text, QMessageBox::StandardButton answer)
+{
+    return dialog([=](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        QVERIFY2(box, qPrintable("Expected the message: " + text));
+        QCOMPARE(box->text(), text);
+        QVERIFY(box->button(answer));
+        box->button(answer)->click();
+    });
+}
+
+ExpectedBoxes& ExpectedBoxes::files(const QStringList& paths)
+{
+    return dialog([=](QDialog& dialog) {
+        auto* chooser = qobject_cast<QFileDialog*>(&dialog);
+        QVERIFY2(chooser, "Expected a file dialog");
+        if (paths.isEmpty())
+            return dialog.reject();
+        QStringList names;
+        for (const QString& path : paths)
+            names << QFileInfo(path).fileName();
+        chooser->setDirectory(QFileInfo(paths.first()).absolutePath());
+        child<QLineEdit>(dialog, "fileNameEdit")
+            ->setText(names.size() == 1 ? names.first() : '"' + names.join("\" \"") + '"');
+        dialog.done(QDialog::Accepted);
+    });
+}
+
+ExpectedBoxes& ExpectedBoxes::color(const QColor& color)
+{
+    return dialog([=](QDialog& dialog) {
+        auto* chooser = qobject_cast<QColorDialog*>(&dialog);
+        QVERIFY2(chooser, "Expected a colour dialog");
+        chooser->setCurrentColor(color);
+        dialog.done(color.isValid() ? QDialog::Accepted : QDialog::Rejected);
+    });
+}
+
+ExpectedBoxes& ExpectedBoxes::dialog(std::function<void(QDialog&)> answer)
+{
+    m_answers << std::move(answer);
+    return *this;
+}
+
+void ExpectedBoxes::answerOpenDialog()
+{
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog)
+        return;
+    if (allAnswered()) {
+        const auto* box = qobject_cast<QMessageBox*>(dialog);
+        QTest::qFail(qPrintable("Unexpected dialog: " + (box ? box->text() : dialog->windowTitle())),
+                     __FILE__, __LINE__);
+    } else {
+        m_answers.takeFirst()(*dialog);
+    }
+    // A failed check must not leave the test waiting for ever.
+    if (dialog->isVisible())
+        dialog->done(QDialog::Rejected);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+
+/// Stands by to answer the modal dialogs that the code under test opens, in the order given. The test
+/// fails when one of them has not come by the end of the scope, or when any other dialog opens.
+///
+///     ExpectedBoxes boxes;
+///     boxes.files({picture}).message("Really?", QMessageBox::Yes);
+///     button->click();
+class ExpectedBoxes : public QObject
+{
+public:
+    ExpectedBoxes();
+    ~ExpectedBoxes() override;
+
+    ExpectedBoxes& message(const QString& text, QMessageBox::StandardButton answer = QMessageBox::Ok);
+    /// Chooses files of one folder in a file dialog; none cancels it.
+    ExpectedBoxes& files(const QStringList& paths);
+    /// An invalid colour cancels the colour dialog.
+    ExpectedBoxes& color(const QColor& color);
+    /// The function must close the dialog.
+    ExpectedBoxes& dialog(std::function<void(QDialog&)> answer);
+
+    bool allAnswered() const { return m_answers.isEmpty(); }
+
+private:
+    void answerOpenDialog();
+
+    QList<std::function<void(QDialog&)>> m_answers;
+    QTimer m_poll;
+};

@@ -1,0 +1,63 @@
+#include "support/kxtest.h"
+
+#include "app/catalogue.h"
+#include "effectdata/kxeffectmodel.h"
+#include "foundation/kxapplication.h"
+#include "framework/base/hostmode.h"
+#include "task/converttaskproductinfo.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+QString logPath()
+{
+    return QDir::tempPath() + '/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".1.log";
+}
+
+} // namespace
+
+int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create)
+{
+    const QTemporaryDir home;
+    for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(variable, home.path().toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "C.UTF-8");
+
+    KxApplication application(argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return QTest::qExec(create().get(), argc, argv);
+}
+
+void KxTest::init()
+{
+    // The platform without a display warns of each window feature that it lacks.
+    QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support)"));
+
+    KxApplication::pref()->clear();
+    KxApplication::setSkin(std::nullopt);
+    QFile::remove(logPath());
+    KxEffectModel::InitEffectModel(hostCatalogue());
+    KxHostMode::s_appfor = KxHostMode::ConversionTask;
+    ConvertTaskProductInfo::instance()->setLine(ConvertTaskProductInfo::Line::FileConversion);
+}
+
+void showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+QString clipPath(const QString& name)
+{
+    return KX_CLIP_DIR "/" + name;
+}
+
+QString logText()
+{
+    QFile log(logPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
