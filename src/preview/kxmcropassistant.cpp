@@ -266,7 +266,8 @@ void KxmCropAssistant::drawHelpLine(QPainter* painter, const QSize& sourceSize, 
         m_handleRect = handleRectAround(toDisplay(cropRect(sourceSize)));
         const int side = std::min(m_handleRect.width(), m_handleRect.height());
         painter->setPen(QPen(m_helpLineColor, std::min(helpLineWidth(side), kWidestPen)));
-        for (const QLine& line : handleLines(m_handleRect))
+        // The handles lie just outside the area, for which a picture that fills the surface leaves no room.
+        for (const QLine& line : handleLines(m_handleRect & painter->window()))
             painter->drawLine(line);
     }
     painter->restore();

@@ -3,6 +3,9 @@
 #include "framework/dialog/kxeffectsettingcontainer.h"
 #include "framework/dialog/kxeffecttabitem.h"
 #include "framework/dialog/kxeffecttreewidget.h"
+#include "panels/picture/kxbcssettingwidget.h"
+#include "panels/picture/kxcropsettingwidget.h"
+#include "panels/picture/kxeffectssettingwidget.h"
 
 namespace {
 
@@ -15,7 +18,9 @@ KxEffectSettingBase* create(const char* type, QWidget* parent, const char* objec
 SettingPanelCreateFunc builtInCreator(const char* type)
 {
     static const QMap<QString, SettingPanelCreateFunc> creators = {
-        // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
+        {EffectType::Crop, create<KxCropSettingWidget>},
+        {EffectType::Color, create<KxBCSSettingWidget>},
+        {EffectType::Effect, create<KxEffectsSettingWidget>},
     };
     return creators.value(type);
 }
