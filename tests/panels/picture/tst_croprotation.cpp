@@ -167,8 +167,8 @@ private slots:
         QTest::addColumn<bool>("cropComesFirst");
         QTest::newRow("stored while comparing") << "MR" << true;
         QTest::newRow("stored before comparing") << "R" << true;
-        QTest::newRow("stored before comparing, panel built late") << "R" << false;
-        QTest::newRow("stored while comparing, panel built late") << "MR" << false;
+        QTest::newRow("stored before comparing, crop not listed first") << "R" << false;
+        QTest::newRow("stored while comparing, crop not listed first") << "MR" << false;
     }
     void reopeningAnItem()
     {
