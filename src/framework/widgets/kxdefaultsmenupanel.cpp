@@ -1,0 +1,111 @@
+#include "framework/widgets/kxdefaultsmenupanel.h"
+
+#include "framework/base/hostmode.h"
+
+#include <QMenu>
+#include <QPushButton>
+
+void KxDefaultsMenuPanel::createAction(QPushButton* restoreBtn)
+{
+    auto* menu = new QMenu(this);
+    const auto addEntry = [&](void (KxDefaultsMenuPanel::*slot)()) {
+        auto* action = new QAction(this);
+        menu->addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    m_actRestoreDefaults = addEntry(&KxDefaultsMenuPanel::on_restoreDefaults);
+    m_actSaveAsDefault = addEntry(&KxDefaultsMenuPanel::on_saveasDefault);
+    m_actRemoveCustomDefault = addEntry(&KxDefaultsMenuPanel::on_removeCustomDefault);
+    menu->addSeparator();
+    if (KxHostMode::is(KxHostMode::Movies))
+        m_actApplyCurrent = addEntry(&KxDefaultsMenuPanel::on_applyTo);
+    m_actApplyAll = addEntry(&KxDefaultsMenuPanel::on_applyTo);
+    restoreBtn->setMenu(menu);
+}
+
+void KxDefaultsMenuPanel::setActionText()
+{
+    const MenuTexts texts = menuTexts();
+    m_actRestoreDefaults->setText(texts.restore);
+    m_actSaveAsDefault->setText(texts.save);
+    m_actRemoveCustomDefault->setText(texts.factory);
+    if (m_actApplyCurrent)
+        m_actApplyCurrent->setText(texts.applyToMovie);
+    m_actApplyAll->setText(KxHostMode::is(KxHostMode::Movies) ? texts.applyToAllMovies
+                                                              : texts.applyToAllItems);
+}
+
+void KxDefaultsMenuPanel::updateDefaultsActions()
+{
+    if (model())
+        enableDefaultsActions(!model()->dataIsDefault(m_type), KxEffectModel::hasCustomDefault(m_type));
+}
+
+void KxDefaultsMenuPanel::enableDefaultsActions(bool restoreAndSave, bool factory)
+{
+    m_actRestoreDefaults->setEnabled(restoreAndSave);
+    m_actSaveAsDefault->setEnabled(restoreAndSave);
+    m_actRemoveCustomDefault->setEnabled(factory);
+}
+
+void KxDefaultsMenuPanel::enableApplyActions(bool enabled)
+{
+    if (m_actApplyCurrent)
+        m_actApplyCurrent->setEnabled(enabled);
+    m_actApplyAll->setEnabled(enabled);
+}
+
+void KxDefaultsMenuPanel::defaultsSaved()
+{
+    enableDefaultsActions(false, true);
+}
+
+void KxDefaultsMenuPanel::customDefaultRemoved()
+{
+    m_actRemoveCustomDefault->setEnabled(false);
+}
+
+void KxDefaultsMenuPanel::applyToOthers(KxEffectModel::Scope scope)
+{
+    model()->applyDataTo(m_type, kTypeItem, scope);
+}
+
+void KxDefaultsMenuPanel::on_restoreDefaults()
+{
+    if (!KxHostMode::is(KxHostMode::Movies) || confirm(menuTexts().restoreQuestion))
+        on_restoreBtn_clicked();
+}
+
+void KxDefaultsMenuPanel::on_saveasDefault()
+{
+    if (!confirm(menuTexts().saveQuestion))
+        return;
+    if (const std::optional<int> index = indexToSave(); index && model())
+        model()->saveAsCustomDefault(m_type, *index);
+    defaultsSaved();
+}
+
+void KxDefaultsMenuPanel::on_removeCustomDefault()
+{
+    if (!confirm(menuTexts().factoryQuestion))
+        return;
+    if (model())
+        KxEffectModel::removeCustomDefault(m_type);
+    on_restoreBtn_clicked();
+    customDefaultRemoved();
+}
+
+void KxDefaultsMenuPanel::on_applyTo()
+{
+    if (!model() || !canApply())
+        return;
+    const MenuTexts texts = menuTexts();
+    const bool movieOnly = m_actApplyCurrent && sender() == m_actApplyCurrent;
+    const QString allQuestion =
+        KxHostMode::is(KxHostMode::Movies) ? texts.allMoviesQuestion : texts.allItemsQuestion;
+    const QString question =
+        movieOnly ? texts.movieQuestion + '\n' : allQuestion + '\n' + texts.cannotBeUndone;
+    if (confirm(question) && model())
+        applyToOthers(movieOnly ? KxEffectModel::CurrentMovie : KxEffectModel::AllItems);
+}
