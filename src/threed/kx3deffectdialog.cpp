@@ -248,7 +248,8 @@ void Kx3DEffectDialog::showModel(QObject* control, QObject* sourceButton)
     const StereoFormat layout = buttons.key(button, StereoFormat::None);
     bool refresh = control != d->ui->chkSwap || buttons.contains(d->destModel);
     if (layout == StereoFormat::None) {
-        if (refresh && (target == d->ui->sliderDepth || target == d->ui->chkSwap))
+        if (refresh
+            && (target == d->ui->sliderDepth || target == d->ui->chkSwap || target == d->comboxResolution))
             d->makeAVSScript(is3DSrc, d->destModel);
     } else if (d->srcPage && layout != StereoFormat::Anaglyph) {
         // This page previews the source itself, which looks the same whatever it is taken for.
@@ -375,7 +376,8 @@ void Kx3DEffectDialog::slotOutputSize(const QString& text)
     d->setOutputSize(*size);
     if (QToolButton* button = currentCheckedBtn()) {
         d->setIsSetOutputSize(true);
-        showModel(button, nullptr);
+        // A 2D output has no button: the checked one is left over from the choice of the source.
+        showModel(d->step == Convert3DTo2D ? static_cast<QObject*>(d->comboxResolution) : button, nullptr);
     }
 }
 

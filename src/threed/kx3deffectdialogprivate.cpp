@@ -316,6 +316,8 @@ void Kx3DEffectDialogPrivate::renewIndexFile()
 
 bool Kx3DEffectDialogPrivate::saveAvsShell(const QString& text)
 {
+    if (!setting)
+        return false;
     QString path = itemValue(ThreeDKey::CurrentScript).toString();
     if (path.isEmpty() || setting->isOnlyCopy(path)) {
         path = makeUniqueFileName(Kx::tempPath(), kScriptExtension);

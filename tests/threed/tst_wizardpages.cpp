@@ -1,4 +1,5 @@
 #include "foundation/kxapplication.h"
+#include "threed/kx3deffectdialog.h"
 #include "wizardfixture.h"
 
 #include <QGridLayout>
@@ -209,6 +210,29 @@ private slots:
         QVERIFY(f.currentScript().contains(swapped) || pause.hasExpired());
         f.click("wizardBtnFinish");
         QVERIFY(!f.confirmedScript().contains(swapped));
+    }
+
+    void pageAlsoServesA2DOutput()
+    {
+        WizardFixture f({3840, 1080});
+        f.click("btn3dto3d");
+        auto* page = child<Kx3DEffectDialog>(*f.wizard);
+        page->setCurrentStep(Kx3DEffectDialog::Convert3DTo2D);
+
+        QVERIFY(visibleControls(f).startsWith("comboxResolution"));
+        QCOMPARE(shownSizes(f), "1920x1080 in 1920x1080");
+        QCOMPARE(f.scriptSize(), "1920x1080");
+        QVERIFY(f.currentScript().contains("VideoStacked = baseview\n"));
+    }
+
+    void pageWithoutAnItemConfirmsNothing()
+    {
+        Kx3DEffectDialog page(nullptr);
+        page.setCurrentStep(Kx3DEffectDialog::Convert2DTo3D);
+        child<QAbstractButton>(page, "btnHSplit")->click();
+        page.set3DRestore();
+        page.remove3DEffect();
+        QVERIFY(!page.set3DFinish());
     }
 
     void followsALanguageChange()
