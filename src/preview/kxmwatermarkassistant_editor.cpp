@@ -33,10 +33,10 @@ QString editorStyleSheet(const QColor& text)
 
 /// The video is mostly shown smaller than it is, and an editor in the full font size would then show only a
 /// strip out of the middle of the letters.
-QFont shrunkToFit(QFont font, int height)
+QFont shrunkToFit(QFont font, const QWidget& editor)
 {
-    if (const double lineHeight = QFontMetricsF(font).height(); lineHeight > height)
-        font.setPointSizeF(font.pointSizeF() * height / lineHeight);
+    if (const double lineHeight = QFontMetricsF(font, &editor).height(); lineHeight > editor.height())
+        font.setPointSizeF(font.pointSizeF() * editor.height() / lineHeight);
     return font;
 }
 
@@ -95,7 +95,7 @@ QFont KxmWatermarkAssistant::getFont(int row) const
 void KxmWatermarkAssistant::setEditorFont(int row)
 {
     m_editor->setStyleSheet(editorStyleSheet(stored(WatermarkKey::FontColor, row).value<QColor>()));
-    m_editor->setFont(shrunkToFit(getFont(row), m_editor->height()));
+    m_editor->setFont(shrunkToFit(getFont(row), *m_editor));
 }
 
 void KxmWatermarkAssistant::replacedEditor(int row)

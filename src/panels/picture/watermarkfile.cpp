@@ -13,9 +13,8 @@ constexpr char kFiller = '\xff'; ///< Ends the picture in none of the formats.
 
 /// The readers of three formats make up what a file lacks, and report success. With filler behind the
 /// file's own bytes, they give themselves away by reading on into it.
-bool endsTooEarly(const QString& path)
+bool endsTooEarly(const QString& path, const QByteArray& format)
 {
-    const QByteArray format = QImageReader::imageFormat(path);
     if (format != "jpeg" && format != "bmp" && format != "gif")
         return false;
 
@@ -32,13 +31,17 @@ bool endsTooEarly(const QString& path)
 
 std::optional<WatermarkFile> WatermarkFile::examine(const QString& path)
 {
+    const QByteArray recognized = QImageReader::imageFormat(path);
     QImage image;
-    for (const QByteArray& format : QByteArrayList{QByteArray()} + QImageReader::supportedImageFormats()) {
-        if (!image.load(path, format.isEmpty() ? nullptr : format.constData()))
-            continue;
-        if (endsTooEarly(path))
-            break;
-        return WatermarkFile{image.size(), QString::fromLatin1(format)};
+    if (image.load(path) && !endsTooEarly(path, recognized))
+        return WatermarkFile{image.size(), {}};
+
+    // These cannot be mistaken, so the file is broken, even if a more lenient reader would take it.
+    if (QByteArrayList{"bmp", "gif", "jpeg", "png", "tiff"}.contains(recognized))
+        return std::nullopt;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        if (image.load(path, format.constData()))
+            return WatermarkFile{image.size(), QString::fromLatin1(format)};
     }
     return std::nullopt;
 }
