@@ -1,22 +1,20 @@
 #pragma once
 
-#include "effectplayer/export.h"
+#include "effectplayer/overlayrenderer.h"
+#include "effectplayer/watermarktext.h"
 
 #include <QDateTime>
 #include <QImage>
 
 #include <map>
 
-class KxEffectItemData;
-class KxEffectModel;
-
-/// Draws a model's watermarks over the video, row 0 on top. It keeps the pictures that it has loaded for as
-/// long as a row names them and their files stay the same.
-class KXMEFFECTPLAYER_EXPORT WatermarkOverlay
+/// Draws an item's watermarks, row 0 on top, and keeps the sizes of its texts in the model. A picture stays
+/// loaded for as long as a row names it and its file does not change.
+class KXMEFFECTPLAYER_EXPORT WatermarkOverlay : public OverlayRenderer
 {
 public:
-    /// The video, of the source size, fills the frame rectangle; nothing is drawn outside it.
-    void draw(QPainter& painter, const KxEffectModel& model, const QSize& sourceSize, const QRect& frameRect);
+    void setItem(KxEffectModel* model, const QVariantMap& sourceInfo) override;
+    QPixmap render(const OverlayRequest& request) override;
 
 private:
     struct Picture
@@ -29,8 +27,13 @@ private:
         const QImage& reducedFor(const QSizeF& drawnSize);
     };
 
+    /// Returns whether the picture is another than at the last call.
+    bool refreshPicture(const KxEffectItemData& row);
+    QPixmap drawLayer(const QList<const KxEffectItemData*>& rows, const OverlayRequest& request);
     void drawPicture(QPainter& painter, const KxEffectItemData& row);
-    Picture& pictureOf(const KxEffectItemData& row);
 
+    WatermarkTextSizer m_textSizer;
     std::map<QString, Picture> m_pictures;
+    QPixmap m_layer;
+    QVariantList m_layerInputs; ///< What the layer was drawn from, apart from the files.
 };

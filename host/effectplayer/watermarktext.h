@@ -23,11 +23,9 @@ struct WatermarkText
 /// Keeps the width and height of each text watermark at the size that it is drawn in, so that the panel and
 /// the assistant can treat it like a picture. It announces a size only in the wake of another change, and
 /// so never makes an untouched item look edited.
-class KXMEFFECTPLAYER_EXPORT WatermarkTextSizer : public QObject
+class WatermarkTextSizer : public QObject
 {
 public:
-    using QObject::QObject;
-
     void setModel(KxEffectModel* model);
 
 private:

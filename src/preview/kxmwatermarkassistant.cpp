@@ -18,7 +18,7 @@ constexpr char BottomEdge[] = "wmbmid";
 } // namespace Hit
 
 constexpr char kLogSource[] = "kxmwatermarkassistant";
-constexpr int kReach = 5;                 ///< In the surface's pixels.
+constexpr int kReach = 5;                  ///< In the surface's pixels.
 constexpr QMargins kHitMargin(2, 2, 2, 2); ///< In source pixels.
 
 bool isWithinReach(int a, int b)
@@ -97,7 +97,8 @@ int KxmWatermarkAssistant::onWhichWatermark(const QPoint& pos, bool withMargin) 
 {
     const QPoint point = toSource(pos);
     for (int row = 0; row < m_itemRects.size(); ++row) {
-        if (isDrawn(row) && getItemRect(row).marginsAdded(withMargin ? kHitMargin : QMargins()).contains(point))
+        if (isDrawn(row)
+            && getItemRect(row).marginsAdded(withMargin ? kHitMargin : QMargins()).contains(point))
             return row;
     }
     return -1;
@@ -183,8 +184,8 @@ void KxmWatermarkAssistant::eventProcess(QEvent* event)
     }
 }
 
-void KxmWatermarkAssistant::slotEffectDataChanged(const QString& type, const QString& key, const QVariant& val,
-                                                  int pos)
+void KxmWatermarkAssistant::slotEffectDataChanged(const QString& type, const QString& key,
+                                                  const QVariant& val, int pos)
 {
     if (type != EffectType::Watermark)
         return;
@@ -284,7 +285,8 @@ void KxmWatermarkAssistant::processWatermarkItemWidthChanged(int row, int dx)
     const int oldWidth = stored(WatermarkKey::Width, row).toInt();
     const int width = std::clamp(oldWidth + sourceOffset(dx, 0).x(), minimum.width(), maximum.width());
     if (width != oldWidth && stored(WatermarkKey::KeepRatio, row).toBool())
-        store(WatermarkKey::Height, Watermark::heightForWidth(width, Watermark::originalSizeOf(*watermark(row))), row);
+        store(WatermarkKey::Height,
+              Watermark::heightForWidth(width, Watermark::originalSizeOf(*watermark(row))), row);
     store(WatermarkKey::Width, width, row);
 }
 
@@ -298,6 +300,7 @@ void KxmWatermarkAssistant::processWatermarkItemHeightChanged(int row, int dy)
     const int oldHeight = stored(WatermarkKey::Height, row).toInt();
     const int height = std::clamp(oldHeight + sourceOffset(0, dy).y(), minimum.height(), maximum.height());
     if (stored(WatermarkKey::KeepRatio, row).toBool())
-        store(WatermarkKey::Width, Watermark::widthForHeight(height, Watermark::originalSizeOf(*watermark(row))), row);
+        store(WatermarkKey::Width,
+              Watermark::widthForHeight(height, Watermark::originalSizeOf(*watermark(row))), row);
     store(WatermarkKey::Height, height, row);
 }

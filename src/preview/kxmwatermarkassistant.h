@@ -32,7 +32,8 @@ protected:
 private:
     void slotHitposChanged(const QString& hitPos) override;
     void slotPosChanged(const QString& hitPos, int xOffset, int yOffset, QEvent* event) override;
-    void slotEffectDataChanged(const QString& type, const QString& key, const QVariant& val, int pos) override;
+    void slotEffectDataChanged(const QString& type, const QString& key, const QVariant& val,
+                               int pos) override;
     void slotWatermarkItemChanged(const QString& type, int pos);
     void slotModelChanged(KxEffectModel* oldModel, KxEffectModel* newModel);
 

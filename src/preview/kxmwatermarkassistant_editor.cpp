@@ -63,7 +63,8 @@ bool KxmWatermarkAssistant::eventFilter(QObject* watched, QEvent* event)
 {
     // A line edit reports the loss of focus only when something was typed. Its own context menu takes the
     // focus too, and ends nothing.
-    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+    if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         textEditFinished();
     return KxmEffectEditAssistant::eventFilter(watched, event);
 }

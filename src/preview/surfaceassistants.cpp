@@ -1,10 +1,12 @@
 #include "preview/surfaceassistants.h"
 
+#include "preview/kxmwatermarkassistant.h"
+
 #include <QMouseEvent>
 
-void SurfaceAssistants::create([[maybe_unused]] QWidget* surface, [[maybe_unused]] QObject* owner)
+void SurfaceAssistants::create(QWidget* surface, QObject* owner)
 {
-    // An effect type gets its assistant here: add(type, new Assistant(surface, owner)).
+    add(EffectType::Watermark, new KxmWatermarkAssistant(surface, owner));
 }
 
 void SurfaceAssistants::add(const QString& type, KxmEffectEditAssistant* assistant)

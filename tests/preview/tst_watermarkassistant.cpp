@@ -1,5 +1,4 @@
 #include "effectplayer/watermarkoverlay.h"
-#include "effectplayer/watermarktext.h"
 #include "foundation/kxapplication.h"
 #include "framework/widgets/kxeffectlistwidget.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
@@ -31,6 +30,7 @@ public:
     }
 
     KxmWatermarkAssistant assistant{this, nullptr};
+    WatermarkOverlay overlay;
 
 protected:
     bool event(QEvent* event) override
@@ -52,12 +52,9 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::black);
-        m_overlay.draw(painter, *assistant.model(), kVideo, rect());
+        painter.drawPixmap(0, 0, overlay.render({*assistant.model(), kVideo, size(), {}}));
         assistant.drawHelpLine(&painter, kVideo, rect());
     }
-
-private:
-    WatermarkOverlay m_overlay;
 };
 
 /// The panel and the assistant on one model. Which of them hears its notices first depends on when the
@@ -80,7 +77,7 @@ struct WatermarkFixture
         QFETCH_GLOBAL(bool, panelFirst);
         if (panelFirst)
             panel.setModel(newModel);
-        sizer.setModel(newModel);
+        surface.overlay.setItem(newModel, {});
         surface.assistant.setModel(newModel);
         if (!panelFirst)
             panel.setModel(newModel);
@@ -117,12 +114,12 @@ struct WatermarkFixture
     {
         const QImage image = picture();
         const QPoint corner(rect(row).right() / 2, rect(row).bottom() / 2);
-        return image.pixelColor(corner - QPoint(3, 0)) == color || image.pixelColor(corner - QPoint(6, 0)) == color;
+        return image.pixelColor(corner - QPoint(3, 0)) == color
+               || image.pixelColor(corner - QPoint(6, 0)) == color;
     }
 
     std::unique_ptr<KxEffectModel> model = makeModel();
     std::unique_ptr<KxEffectModel> otherModel = makeModel();
-    WatermarkTextSizer sizer;
     QWidget window;
     Surface surface{&window};
     KxWatermarkSettingWidget panel{EffectType::Watermark, &window, nullptr};
@@ -202,8 +199,9 @@ private slots:
         QCOMPARE(wm.rect(0), expected);
 
         const auto shown = [&](const char* name) { return child<QSpinBox>(wm.panel, name)->value(); };
-        QCOMPARE(QRect(shown("hPosSpinBox"), shown("vPosSpinBox"), shown("widthspinBox"), shown("heightSpinBox")),
-                 expected);
+        QCOMPARE(
+            QRect(shown("hPosSpinBox"), shown("vPosSpinBox"), shown("widthspinBox"), shown("heightSpinBox")),
+            expected);
     }
 
     void aPictureOfUnknownSizeIsNotResized()
@@ -219,8 +217,8 @@ private slots:
     {
         const QString green = writePicture("green.png", {8, 8}, Qt::green);
         const QString blue = writePicture("blue.png", {8, 8}, Qt::blue);
-        WatermarkFixture wm(
-            {pictureRow({200, 200, 200, 200}, {200, 200}, green), pictureRow({300, 300, 200, 200}, {200, 200}, blue)});
+        WatermarkFixture wm({pictureRow({200, 200, 200, 200}, {200, 200}, green),
+                             pictureRow({300, 300, 200, 200}, {200, 200}, blue)});
         const QPoint overlap(175, 175);
         wm.list->setCurrentRow(-1);
 
@@ -324,9 +322,11 @@ private slots:
         row("effect switched off", [](auto& wm) { wm.set(ItemKey::CheckState, false, kTypeItem); });
         row("another effect", [](auto& wm) { wm.model->setCurrentItem(EffectType::Crop); });
         row("moved", [](auto& wm) { wm.click("moveUpBtn"); });
-        row("deleted", [](auto& wm) { wm.model->delDataItem(EffectType::Watermark, 1); }, "");
+        row(
+            "deleted", [](auto& wm) { wm.model->delDataItem(EffectType::Watermark, 1); }, "");
         row("row above deleted", [](auto& wm) { wm.model->delDataItem(EffectType::Watermark, 0); });
-        row("row added above", [](auto& wm) { wm.model->insertDataItem(EffectType::Watermark, textRow("new"), 0); });
+        row("row added above",
+            [](auto& wm) { wm.model->insertDataItem(EffectType::Watermark, textRow("new"), 0); });
         row("another item", [](auto& wm) { wm.bind(wm.otherModel.get()); });
         row("window hidden", [](auto& wm) { wm.window.hide(); });
     }

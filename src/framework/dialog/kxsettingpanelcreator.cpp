@@ -3,6 +3,7 @@
 #include "framework/dialog/kxeffectsettingcontainer.h"
 #include "framework/dialog/kxeffecttabitem.h"
 #include "framework/dialog/kxeffecttreewidget.h"
+#include "panels/picture/kxwatermarksettingwidget.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ KxEffectSettingBase* create(const char* type, QWidget* parent, const char* objec
 SettingPanelCreateFunc builtInCreator(const char* type)
 {
     static const QMap<QString, SettingPanelCreateFunc> creators = {
-        // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
+        {EffectType::Watermark, create<KxWatermarkSettingWidget>},
     };
     return creators.value(type);
 }

@@ -318,9 +318,9 @@ void KxWatermarkSettingWidget::updateUIState()
     switchPanel(watermark(row) && !IsTextWatermark(row));
     switchItemParam(row);
 
-    enableDefaultsActions(checked && !currentWMIsDefault(row),
-                          model() && KxEffectModel::hasCustomDefault(m_type)
-                              && (checked || m_wmList->count() == 0));
+    enableDefaultsActions(checked && !currentWMIsDefault(row), model()
+                                                                   && KxEffectModel::hasCustomDefault(m_type)
+                                                                   && (checked || m_wmList->count() == 0));
     enableApplyActions(checked);
 
     if (model())

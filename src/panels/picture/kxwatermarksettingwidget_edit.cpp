@@ -87,7 +87,8 @@ void KxWatermarkSettingWidget::on_addTextWmBtn_clicked()
 void KxWatermarkSettingWidget::on_addImageWmBtn_clicked()
 {
     const QString folder = KxApplication::pref()->value(PrefKey::PictureFolder, getMyPicture()).toString();
-    const QStringList paths = chooseFiles(this, tr("Select Image File for Watermark"), folder, kPictureFilter);
+    const QStringList paths =
+        chooseFiles(this, tr("Select Image File for Watermark"), folder, kPictureFilter);
     if (paths.isEmpty() || !model())
         return;
 
@@ -95,10 +96,11 @@ void KxWatermarkSettingWidget::on_addImageWmBtn_clicked()
     for (const QString& path : paths)
         allAdded &= addPicture(QDir::toNativeSeparators(path));
     if (!allAdded) {
-        KxMessageBox::info(paths.size() == 1
-                               ? tr("The selected file is not a valid picture file, please choose another one.")
-                               : tr("Some files are not valid picture files and failed to load."),
-                           {}, this, true);
+        KxMessageBox::info(
+            paths.size() == 1
+                ? tr("The selected file is not a valid picture file, please choose another one.")
+                : tr("Some files are not valid picture files and failed to load."),
+            {}, this, true);
     }
     m_wmList->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,4 @@
 #include "effectplayer/watermarkoverlay.h"
-#include "effectplayer/watermarktext.h"
 #include "support/kxtest.h"
 #include "support/testmodel.h"
 #include "support/watermarkrows.h"
@@ -26,7 +25,7 @@ struct OverlayFixture
         QImage surface(1300, 740, QImage::Format_RGB32);
         surface.fill(Qt::black);
         QPainter painter(&surface);
-        overlay.draw(painter, *model, kVideo, frameRect);
+        painter.drawPixmap(frameRect.topLeft(), overlay.render({*model, kVideo, frameRect.size(), {}}));
         return surface;
     }
 
@@ -68,9 +67,6 @@ private slots:
         QCOMPARE(seen(), Qt::blue);
         video.set(ItemKey::CheckState, false, 1);
         QCOMPARE(seen(), Qt::black);
-        video.set(Ignore, false, 0);
-        video.set(ItemKey::CheckState, false, kTypeItem);
-        QCOMPARE(seen(), Qt::black);
     }
 
     void aFileIsLoadedOnceAndSkippedWhenGone()
@@ -111,8 +107,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariant, value);
         OverlayFixture video;
-        WatermarkTextSizer sizer;
-        sizer.setModel(video.model.get());
+        video.overlay.setItem(video.model.get(), {});
         video.add(textRow("jiffy Off", {50, 100}, 60));
         const QImage before = video.draw();
         video.set(key, value, 0);
@@ -144,8 +139,7 @@ private slots:
         video.add(textRow(""));
         video.add(pictureRow({0, 0, 50, 20}, {8, 8}));
         NoticeLog notices(*video.model);
-        WatermarkTextSizer sizer;
-        sizer.setModel(video.model.get());
+        video.overlay.setItem(video.model.get(), {});
 
         QVERIFY(!storedRect(*video.model, 0).isEmpty());
         QCOMPARE(storedRect(*video.model, 1), QRect(0, 0, 50, 20));

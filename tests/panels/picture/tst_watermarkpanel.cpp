@@ -203,15 +203,17 @@ private slots:
         QCOMPARE(wm.list->currentRow(), 0);
 
         const QString url = QDir::tempPath() + "/b&lt;%2&gt;.png";
-        QCOMPARE(wm.list->item(0)->toolTip(),
-                 "<p align=\"center\"><img src=\"" + url + "\" width=300 height=75></p><hr>Type: <b>Picture "
-                 "Watermark</b><br><nobr>URL: <b>" + url + "</b></nobr><br>Original Size: <b>600 x 150");
+        QCOMPARE(wm.list->item(0)->toolTip(), "<p align=\"center\"><img src=\"" + url
+                                                  + "\" width=300 height=75></p><hr>Type: <b>Picture "
+                                                    "Watermark</b><br><nobr>URL: <b>"
+                                                  + url + "</b></nobr><br>Original Size: <b>600 x 150");
 
         ExpectedBoxes boxes;
         boxes.dialog([](QDialog& dialog) {
             const auto& chooser = dynamic_cast<QFileDialog&>(dialog);
             QCOMPARE(chooser.directory(), QDir::temp());
-            QCOMPARE(chooser.nameFilters().first(), "Supported Files (*.bmp *.jpg *.jpeg *.png *.gif *.tiff)");
+            QCOMPARE(chooser.nameFilters().first(),
+                     "Supported Files (*.bmp *.jpg *.jpeg *.png *.gif *.tiff)");
         });
         QTest::keyClick(wm.list, Qt::Key_Insert);
     }
@@ -267,7 +269,8 @@ private slots:
     {
         QVariantMap text = textRow("text", {500, 400}, 33);
         text.insert({{FontColor, QColor(1, 2, 3)}, {FontStyle, "Bold"}, {Transparency, 70}});
-        PanelFixture wm({text, pictureRow({-30, 300, 50, 25}, {200, 100}), pictureRow({5000, 0, 9, 9}, {9, 9})});
+        PanelFixture wm(
+            {text, pictureRow({-30, 300, 50, 25}, {200, 100}), pictureRow({5000, 0, 9, 9}, {9, 9})});
         NoticeLog notices(*wm.model);
         const QSpinBox* const hPos = wm.spin("hPosSpinBox");
 
