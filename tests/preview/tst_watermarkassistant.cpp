@@ -1,16 +1,16 @@
-#include "effectplayer/watermarkoverlay.h"
+#include "effectdata/sourceinfo.h"
 #include "foundation/kxapplication.h"
 #include "framework/widgets/kxeffectlistwidget.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
+#include "preview/kxeffecteditplayer.h"
 #include "preview/kxmwatermarkassistant.h"
 #include "support/kxtest.h"
 #include "support/testmodel.h"
 #include "support/watermarkrows.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QSpinBox>
 
 using namespace WatermarkKey;
@@ -19,46 +19,8 @@ namespace {
 
 constexpr QSize kVideo(1280, 720);
 
-/// Stands in for the player's surface, with a black video at half its size.
-class Surface : public QWidget
-{
-public:
-    explicit Surface(QWidget* parent)
-        : QWidget(parent)
-    {
-        resize(kVideo / 2);
-    }
-
-    KxmWatermarkAssistant assistant{this, nullptr};
-    WatermarkOverlay overlay;
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            assistant.mousePressEvent(static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::MouseButtonRelease)
-            assistant.mouseReleaseEvent(static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::MouseMove)
-            assistant.mouseMoveEvent(static_cast<QMouseEvent*>(event));
-        else if (event->type() == QEvent::KeyPress)
-            assistant.keyPressEvent(static_cast<QKeyEvent*>(event));
-        else
-            assistant.eventProcess(event);
-        return QWidget::event(event);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        painter.drawPixmap(0, 0, overlay.render({*assistant.model(), kVideo, size(), {}}));
-        assistant.drawHelpLine(&painter, kVideo, rect());
-    }
-};
-
-/// The panel and the assistant on one model. Which of them hears its notices first depends on when the
-/// dialog creates the panel, so every test runs both ways.
+/// The panel and the player on one model, with a black video shown at half its size. Which of them hears the
+/// notices first depends on when the dialog creates the panel, so every test runs both ways.
 struct WatermarkFixture
 {
     explicit WatermarkFixture(const QList<QVariantMap>& rows)
@@ -66,9 +28,13 @@ struct WatermarkFixture
         for (const QVariantMap& row : rows)
             model->addDataItem(EffectType::Watermark, row);
         panel.setSourceInfo(makeSourceInfo(kVideo));
-        panel.setGeometry(surface.width(), 0, 250, 600);
+        panel.setGeometry(kVideo.width() / 2, 0, 250, 600);
+        player.setupLayout();
+        player.resize(kVideo.width() / 2, 600);
+        surface.setFixedSize(kVideo / 2);
         bind(model.get());
         showActive(window);
+        QTRY_COMPARE(surface.frameRect(), surface.rect());
         surface.repaint();
     }
 
@@ -77,8 +43,10 @@ struct WatermarkFixture
         QFETCH_GLOBAL(bool, panelFirst);
         if (panelFirst)
             panel.setModel(newModel);
-        surface.overlay.setItem(newModel, {});
-        surface.assistant.setModel(newModel);
+        QVariantMap info = makeSourceInfo(kVideo);
+        info.insert(SourceKey::Path, clipPath("black.mkv"));
+        player.UpdateEffectEdit(info, newModel);
+        newModel->setCurrentItem(EffectType::Watermark);
         if (!panelFirst)
             panel.setModel(newModel);
     }
@@ -101,7 +69,7 @@ struct WatermarkFixture
         click(pos);
         mouse(QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
     }
-    void click(const QString& button) const { child<QAbstractButton>(panel, button)->click(); }
+    void click(const QString& button) const { child<QAbstractButton>(window, button)->click(); }
 
     void set(const QString& key, const QVariant& value, int row) const
     {
@@ -121,7 +89,8 @@ struct WatermarkFixture
     std::unique_ptr<KxEffectModel> model = makeModel();
     std::unique_ptr<KxEffectModel> otherModel = makeModel();
     QWidget window;
-    Surface surface{&window};
+    KxEffectEditPlayer player{&window, {}, false, false};
+    KxGlVideoPlayer& surface = *player.editablePlayer();
     KxWatermarkSettingWidget panel{EffectType::Watermark, &window, nullptr};
     KxEffectListWidget* list = child<KxEffectListWidget>(panel);
     QLineEdit* editor = child<QLineEdit>(surface, "textWatermarkEditor");
@@ -244,6 +213,10 @@ private slots:
         QTest::keyClick(&wm.surface, Qt::Key_Backspace);
         QCOMPARE(wm.list->count(), 1);
         QCOMPARE(wm.model->data(ImageUrl, EffectType::Watermark, 0), green);
+
+        wm.set(ItemKey::CheckState, true, 0);
+        wm.set(ItemKey::CheckState, false, kTypeItem);
+        QCOMPARE(inkOf(wm.picture()), QRect());
     }
 
     void keysMoveAlongTheGuideThatTheMouseRestsOn()
@@ -298,9 +271,9 @@ private slots:
         QVERIFY(wm.editor->width() > 200);
         QVERIFY(std::abs(wm.editor->fontMetrics().height() - wm.editor->height()) <= 2);
 
-        wm.surface.resize(kVideo / 4);
+        wm.surface.setFixedSize(kVideo / 4);
         QTRY_COMPARE(wm.editor->pos(), QPoint(50, 25));
-        wm.surface.resize(kVideo / 2);
+        wm.surface.setFixedSize(kVideo / 2);
         QTest::keyClick(wm.editor, Qt::Key_Return);
         QVERIFY(wm.surface.hasFocus());
         QVERIFY(wm.isFramed(0));
@@ -328,6 +301,7 @@ private slots:
         row("row added above",
             [](auto& wm) { wm.model->insertDataItem(EffectType::Watermark, textRow("new"), 0); });
         row("another item", [](auto& wm) { wm.bind(wm.otherModel.get()); });
+        row("comparing preview", [](auto& wm) { wm.click("qvl_preview_compare_btn"); });
         row("window hidden", [](auto& wm) { wm.window.hide(); });
     }
     void closingTheEditorShowsItsRowAgain()
@@ -344,7 +318,7 @@ private slots:
         QTRY_VERIFY(wm.editor->isHidden());
         QCOMPARE(ignoreFlags(*wm.model), flags);
         QCOMPARE(ignoreFlags(*wm.otherModel), "");
-        QCOMPARE(wm.surface.assistant.model()->currentSubItem(EffectType::Watermark), wm.list->currentRow());
+        QCOMPARE(wm.player.model()->currentSubItem(EffectType::Watermark), wm.list->currentRow());
     }
 
     void aModelWithoutWatermarksIsLogged()
