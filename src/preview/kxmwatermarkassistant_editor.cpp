@@ -12,6 +12,7 @@ namespace {
 
 constexpr char kActiveItemColorKey[] = "activeitem_color";
 constexpr QSize kSmallestEditor(100, 36);
+constexpr int kEditorFrame = 4; ///< Top and bottom together.
 constexpr auto kLayoutDelay = 5ms;
 constexpr int kSmallestFramedSide = 5;
 constexpr int kFallbackGuidePosition = 30;
@@ -35,8 +36,9 @@ QString editorStyleSheet(const QColor& text)
 /// strip out of the middle of the letters.
 QFont shrunkToFit(QFont font, const QWidget& editor)
 {
-    if (const double lineHeight = QFontMetricsF(font, &editor).height(); lineHeight > editor.height())
-        font.setPointSizeF(font.pointSizeF() * editor.height() / lineHeight);
+    const int room = editor.height() - kEditorFrame;
+    if (const double lineHeight = QFontMetricsF(font, &editor).height(); lineHeight > room)
+        font.setPointSizeF(font.pointSizeF() * room / lineHeight);
     return font;
 }
 

@@ -256,8 +256,10 @@ private slots:
         QCOMPARE(wm.editor->font().pointSize(), 20);
         QCOMPARE(wm.editor->palette().color(QPalette::Base), Qt::black);
 
-        QTest::keyClicks(wm.editor, "bcd");
+        // The second finds nothing to erase, and must not go on to delete the watermark.
         QTest::keyClick(wm.editor, Qt::Key_Backspace);
+        QTest::keyClick(wm.editor, Qt::Key_Backspace);
+        QTest::keyClicks(wm.editor, "abc");
         QCOMPARE(wm.list->rowWidget(0)->findChildren<QLabel*>().last()->text(), "abc");
         QVERIFY(wm.rect(0).width() > 2 * narrow);
         QCOMPARE(ignoreFlags(*wm.model), "abc=true");
@@ -269,7 +271,8 @@ private slots:
         wm.set(Text, "larger", 0);
         QCOMPARE(wm.editor->text(), "larger");
         QVERIFY(wm.editor->width() > 200);
-        QVERIFY(std::abs(wm.editor->fontMetrics().height() - wm.editor->height()) <= 2);
+        const double filled = double(wm.editor->fontMetrics().height()) / wm.editor->height();
+        QVERIFY(filled > 0.9 && filled <= 1);
 
         wm.surface.setFixedSize(kVideo / 4);
         QTRY_COMPARE(wm.editor->pos(), QPoint(50, 25));
