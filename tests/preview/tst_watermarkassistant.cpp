@@ -214,6 +214,10 @@ private slots:
         QCOMPARE(wm.list->count(), 1);
         QCOMPARE(wm.model->data(ImageUrl, EffectType::Watermark, 0), green);
 
+        QTest::mouseClick(wm.list->viewport(), Qt::LeftButton, {}, {150, 10});
+        QTest::keyClick(&wm.surface, Qt::Key_PageUp);
+        QCOMPARE(wm.rect(0).topLeft(), QPoint(200, 200));
+
         wm.set(ItemKey::CheckState, true, 0);
         wm.set(ItemKey::CheckState, false, kTypeItem);
         QCOMPARE(inkOf(wm.picture()), QRect());

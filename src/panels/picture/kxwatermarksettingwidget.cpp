@@ -69,6 +69,8 @@ void KxWatermarkSettingWidget::createWmList()
     using Panel = KxWatermarkSettingWidget;
     m_wmList = KxEffectListWidget::createIn(m_ui->wmListFrame, kRowHeight);
     connect(m_wmList, &QListWidget::currentRowChanged, this, &Panel::updateUIState);
+    // The preview can be without a selection while the list has one, as after Backspace there.
+    connect(m_wmList, &QListWidget::itemPressed, this, &Panel::updateUIState);
     connect(m_wmList, &QListWidget::itemDoubleClicked, this, &Panel::on_edititem);
     connect(m_wmList, &KxEffectListWidget::keyPressed, this, &Panel::on_keyPressed);
     connect(m_wmList, &KxEffectListWidget::delKeyPressed, this, &Panel::on_delWmBtn_clicked);
