@@ -73,6 +73,7 @@ void KxWatermarkSettingWidget::createWmList()
     connect(m_wmList, &QListWidget::itemPressed, this, &Panel::updateUIState);
     connect(m_wmList, &QListWidget::itemDoubleClicked, this, &Panel::on_edititem);
     connect(m_wmList, &KxEffectListWidget::keyPressed, this, &Panel::on_keyPressed);
+    connect(m_wmList, &KxEffectListWidget::keyPressed, this, &Panel::on_edit);
     connect(m_wmList, &KxEffectListWidget::delKeyPressed, this, &Panel::on_delWmBtn_clicked);
     connect(m_wmList, &KxEffectListWidget::insertKeyPressed, this, &Panel::on_addImageWmBtn_clicked);
 
@@ -105,22 +106,16 @@ void KxWatermarkSettingWidget::Init()
 void KxWatermarkSettingWidget::connectSignalSlots()
 {
     using Panel = KxWatermarkSettingWidget;
-    const auto storeAs = [this](const char* key) {
-        return [this, key](const QVariant& value) { storeCurrent(key, value); };
-    };
-    connect(m_transparency, &KxSliderPair::valueChanged, this, storeAs(WatermarkKey::Transparency));
-    connect(m_hPosition, &KxSliderPair::valueChanged, this, storeAs(WatermarkKey::HPosition));
-    connect(m_vPosition, &KxSliderPair::valueChanged, this, storeAs(WatermarkKey::VPosition));
+    connect(m_transparency, &KxSliderPair::valueChanged, this, &Panel::on_transChanged);
+    connect(m_hPosition, &KxSliderPair::valueChanged, this, &Panel::on_hPositionChanged);
+    connect(m_vPosition, &KxSliderPair::valueChanged, this, &Panel::on_vPositionChanged);
 
-    connect(m_ui->fontComboBox, &QFontComboBox::currentFontChanged, this, storeAs(WatermarkKey::FontName));
-    connect(m_ui->colorComboBox, &QtColorComboBox::activated, this, storeAs(WatermarkKey::FontColor));
-    connect(m_ui->colorComboBox, &QtColorComboBox::addUserDefinedColor, this,
-            [](const QColor& color) { saveUserColor(PrefKey::WatermarkColors, color); });
-    connect(m_fontSize, &KxNumberBox::valueChanged, this, storeAs(WatermarkKey::FontSize));
+    connect(m_ui->fontComboBox, &QFontComboBox::currentFontChanged, this, &Panel::on_fontChanged);
+    connect(m_ui->colorComboBox, &QtColorComboBox::activated, this, &Panel::on_colorChanged);
+    connect(m_ui->colorComboBox, &QtColorComboBox::addUserDefinedColor, this, &Panel::on_userAddColor);
+    connect(m_fontSize, &KxNumberBox::valueChanged, this, &Panel::on_fontsizeChanged);
     connect(m_fontSize, &KxNumberBox::refused, this, &Panel::refuseFontSize);
-    connect(m_ui->styleComboBox, &QComboBox::activated, this, [this](int index) {
-        storeCurrent(WatermarkKey::FontStyle, m_ui->styleComboBox->itemData(index));
-    });
+    connect(m_ui->styleComboBox, &QComboBox::activated, this, &Panel::on_fontsyleChanged);
 
     connect(m_ui->widthspinBox, &QSpinBox::valueChanged, this, &Panel::on_imageWm_widthChanged);
     connect(m_ui->heightSpinBox, &QSpinBox::valueChanged, this, &Panel::on_imageWm_heightChanged);
@@ -276,7 +271,11 @@ void KxWatermarkSettingWidget::on_keyPressed(int key)
     // The Return that ends the typing of a text arrives here too, and must not switch it off.
     if (KxEffectListWidget::isToggleKey(key) && !IsTextWatermark(currentRow()))
         storeCurrent(ItemKey::CheckState, !isChecked(currentRow()));
-    else if (key == Qt::Key_F2)
+}
+
+void KxWatermarkSettingWidget::on_edit(int key)
+{
+    if (key == Qt::Key_F2)
         on_edititem(m_wmList->currentItem());
 }
 

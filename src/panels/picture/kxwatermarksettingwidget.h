@@ -60,6 +60,7 @@ private:
     void on_watermarkItemChanged(const QString& type, int pos);
     void on_itemChecked(const QString& type, bool bChecked);
     void on_keyPressed(int key);
+    void on_edit(int key);
     void on_edititem(QListWidgetItem* item);
 
     void updateUIState();
@@ -70,12 +71,21 @@ private:
 
     int getEmptyTextWatermark() const;
     int getTextWMDefaultSize() const;
+    QSize calcImageWMInitialSize(int w, int h) const;
     QVariantMap getDefaultTextWatermarkProp() const;
     QVariantMap getDefaultImageWatermarkProp(const QString& url, int w, int h) const;
     bool addPicture(const QString& path);
 
     /// Does nothing without a current row.
     void storeCurrent(const QString& key, const QVariant& value);
+    void on_transChanged(int val) { storeCurrent(WatermarkKey::Transparency, val); }
+    void on_hPositionChanged(int val) { storeCurrent(WatermarkKey::HPosition, val); }
+    void on_vPositionChanged(int val) { storeCurrent(WatermarkKey::VPosition, val); }
+    void on_fontChanged(const QFont& font) { storeCurrent(WatermarkKey::FontName, font); }
+    void on_colorChanged(const QColor& color) { storeCurrent(WatermarkKey::FontColor, color); }
+    void on_fontsizeChanged(int size) { storeCurrent(WatermarkKey::FontSize, size); }
+    void on_fontsyleChanged(int index);
+    void on_userAddColor(const QColor& clr);
     void on_textwatermarkChanging(const QString& text);
     void on_imageWm_widthChanged(int val);
     void on_imageWm_heightChanged(int val);

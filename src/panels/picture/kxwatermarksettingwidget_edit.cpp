@@ -48,6 +48,11 @@ int KxWatermarkSettingWidget::getTextWMDefaultSize() const
     return saved != 0 ? saved : Watermark::textSizeFor(getVideoSize());
 }
 
+QSize KxWatermarkSettingWidget::calcImageWMInitialSize(int w, int h) const
+{
+    return Watermark::fittedSize({w, h}, getVideoSize());
+}
+
 QVariantMap KxWatermarkSettingWidget::getDefaultTextWatermarkProp() const
 {
     return {{WatermarkKey::IsText, true},
@@ -58,7 +63,7 @@ QVariantMap KxWatermarkSettingWidget::getDefaultTextWatermarkProp() const
 
 QVariantMap KxWatermarkSettingWidget::getDefaultImageWatermarkProp(const QString& url, int w, int h) const
 {
-    const QSize fitted = Watermark::fittedSize({w, h}, getVideoSize());
+    const QSize fitted = calcImageWMInitialSize(w, h);
     return {{WatermarkKey::IsText, false},
             {WatermarkKey::ImageUrl, url},
             {ItemKey::CheckState, true},
@@ -123,6 +128,16 @@ void KxWatermarkSettingWidget::storeCurrent(const QString& key, const QVariant& 
 {
     if (watermark(currentRow()))
         store(key, value, currentRow());
+}
+
+void KxWatermarkSettingWidget::on_fontsyleChanged(int index)
+{
+    storeCurrent(WatermarkKey::FontStyle, m_ui->styleComboBox->itemData(index));
+}
+
+void KxWatermarkSettingWidget::on_userAddColor(const QColor& clr)
+{
+    saveUserColor(PrefKey::WatermarkColors, clr);
 }
 
 void KxWatermarkSettingWidget::on_textwatermarkChanging(const QString& text)
@@ -201,7 +216,7 @@ QVariantMap KxWatermarkSettingWidget::defaultSizeOf(const KxEffectItemData& item
     const QSize original = Watermark::originalSizeOf(item);
     if (original.isEmpty())
         return {};
-    const QSize fitted = Watermark::fittedSize(original, getVideoSize());
+    const QSize fitted = calcImageWMInitialSize(original.width(), original.height());
     return {{WatermarkKey::Width, fitted.width()}, {WatermarkKey::Height, fitted.height()}};
 }
 
