@@ -166,6 +166,9 @@ void KxEffectEditPlayer::slotResetPlayerForAudioEffect()
 
 void KxEffectEditPlayer::on_change_presentMode()
 {
+    // The buttons take no focus, so an assistant's editor would stay open on a surface that gets no input.
+    if (m_container->isAncestorOf(focusWidget()))
+        focusWidget()->clearFocus();
     resetCursors();
     if (!primitivePlayer())
         createPrimitivePlayer();

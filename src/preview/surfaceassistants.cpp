@@ -1,12 +1,14 @@
 #include "preview/surfaceassistants.h"
 
 #include "preview/kxmcropassistant.h"
+#include "preview/kxmwatermarkassistant.h"
 
 #include <QMouseEvent>
 
 void SurfaceAssistants::create(QWidget* surface, QObject* owner)
 {
     add(EffectType::Crop, new KxmCropAssistant(surface, owner));
+    add(EffectType::Watermark, new KxmWatermarkAssistant(surface, owner));
 }
 
 void SurfaceAssistants::add(const QString& type, KxmEffectEditAssistant* assistant)

@@ -6,6 +6,7 @@
 #include "panels/picture/kxbcssettingwidget.h"
 #include "panels/picture/kxcropsettingwidget.h"
 #include "panels/picture/kxeffectssettingwidget.h"
+#include "panels/picture/kxwatermarksettingwidget.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ SettingPanelCreateFunc builtInCreator(const char* type)
         {EffectType::Crop, create<KxCropSettingWidget>},
         {EffectType::Color, create<KxBCSSettingWidget>},
         {EffectType::Effect, create<KxEffectsSettingWidget>},
+        {EffectType::Watermark, create<KxWatermarkSettingWidget>},
     };
     return creators.value(type);
 }
