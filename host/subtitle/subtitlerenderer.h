@@ -27,6 +27,8 @@ struct SubtitleImage
     QImage image;    ///< Null while there is none.
     QPoint position; ///< In the frame.
     double opacity = 1;
+
+    bool operator==(const SubtitleImage&) const = default;
 };
 
 /// Draws the cues of one text track with libass.
@@ -38,8 +40,8 @@ public:
 
     void addCues(const QList<SubtitleCue>& cues);
 
-    /// For a frame that shows the whole picture. While the text stays the same, so does the image's
-    /// cache key. Without a style the track has its own.
+    /// For a frame that shows the whole picture. While the text stays the same, the images share
+    /// their data. Without a style the track has its own.
     SubtitleImage render(std::chrono::milliseconds time, const QSize& picture, const QSize& frame,
                          const std::optional<SubtitleStyle>& style);
 
