@@ -2,6 +2,7 @@
 
 #include "effectplayer/kxmmappingutils.h"
 #include "effectplayer/pictureeffects.h"
+#include "effectplayer/subtitleoverlay.h"
 
 #include <QPainter>
 
@@ -24,7 +25,7 @@ void dimOutside(const QRect& area, QPainter& painter, const QRect& frameRect, co
 
 KxmEffectPreviewHandler::KxmEffectPreviewHandler()
 {
-    // An effect type gets its overlay here: m_overlays.push_back({type, renderer}).
+    m_overlays.push_back({EffectType::Subtitle, std::make_unique<SubtitleOverlay>()});
 }
 
 KxmEffectPreviewHandler::~KxmEffectPreviewHandler() = default;

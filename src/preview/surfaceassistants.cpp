@@ -1,10 +1,12 @@
 #include "preview/surfaceassistants.h"
 
+#include "preview/kxmsubtitleassistant.h"
+
 #include <QMouseEvent>
 
-void SurfaceAssistants::create([[maybe_unused]] QWidget* surface, [[maybe_unused]] QObject* owner)
+void SurfaceAssistants::create(QWidget* surface, QObject* owner)
 {
-    // An effect type gets its assistant here: add(type, new Assistant(surface, owner)).
+    add(EffectType::Subtitle, new KxmSubtitleAssistant(surface, owner));
 }
 
 void SurfaceAssistants::add(const QString& type, KxmEffectEditAssistant* assistant)

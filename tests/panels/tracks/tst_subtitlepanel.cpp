@@ -407,6 +407,7 @@ private slots:
         f.click("radioButton_useUserdefined");
         QCOMPARE(f.notices.take(), QStringList{"Subtitle[0] fontstyleusedefault=false"});
         QVERIFY(f.isEnabled("ColorComboBox") && f.isEnabled("FrameColorComboBox"));
+        QVERIFY(child<QRadioButton>(f.panel, "radioButton_useOrigianl")->isChecked());
 
         f.list->setCurrentRow(1);
         QVERIFY(!f.isEnabled("vPosSlider") && !f.isEnabled("fontComboBox") && !f.isEnabled("ColorComboBox"));
