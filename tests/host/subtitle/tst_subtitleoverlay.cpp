@@ -38,7 +38,7 @@ QRect areaOf(const QImage& image, const QColor& color)
     QRect area;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) == color.rgba())
+            if (image.pixelColor(x, y).rgba() == color.rgba())
                 area |= QRect(x, y, 1, 1);
         }
     }
