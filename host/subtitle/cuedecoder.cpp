@@ -12,6 +12,11 @@ bool isSubtitleFile(const AVFormatContext& input)
     return format == "srt" || format == "ass"; // The second stands for SSA too.
 }
 
+milliseconds timeOf(int64_t stamp, AVRational timeBase = {1, AV_TIME_BASE})
+{
+    return milliseconds(stamp == AV_NOPTS_VALUE ? 0 : av_rescale_q(stamp, timeBase, {1, std::milli::den}));
+}
+
 Av::Codec openTextCodec(const AVStream& stream)
 {
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream.codecpar->codec_id);
@@ -51,9 +56,12 @@ std::optional<CueDecoder> CueDecoder::open(const SubtitleSource& source, const s
 
     for (AVStream* stream : std::span(input->streams, input->nb_streams))
         stream->discard = stream->index == decoder.m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    // A subtitle file starts with its first cue, but counts from the start of the picture.
-    if (source.stream && input->start_time != AV_NOPTS_VALUE)
-        decoder.m_origin = microseconds(input->start_time);
+    // A subtitle file has no picture: it starts with its first cue, but counts from 0.
+    if (const int index = Av::videoStreamOf(*input); index != -1) {
+        const AVStream& video = *input->streams[index];
+        decoder.m_origin = timeOf(input->start_time);
+        decoder.m_firstFrame = timeOf(video.start_time, video.time_base) - decoder.m_origin;
+    }
     return decoder;
 }
 
@@ -81,12 +89,15 @@ void CueDecoder::decode(AVPacket& packet)
     if (avcodec_decode_subtitle2(m_codec.get(), &subtitle, &decoded, &packet) < 0 || !decoded)
         return;
 
-    const milliseconds time = round<milliseconds>(microseconds(subtitle.pts)) - round<milliseconds>(m_origin);
-    const milliseconds from(subtitle.start_display_time);
-    const milliseconds to(subtitle.end_display_time);
+    const milliseconds time = timeOf(subtitle.pts) - m_origin;
+    const milliseconds end = time + milliseconds(subtitle.end_display_time);
+    milliseconds start = time + milliseconds(subtitle.start_display_time);
+    // The first frame is on show from position 0, even where the sound begins before it.
+    if (start <= m_firstFrame)
+        start = 0ms;
     for (const AVSubtitleRect* rect : std::span(subtitle.rects, subtitle.num_rects)) {
         if (rect->ass)
-            m_decoded.append({time + from, to - from, asUtf8(rect->ass)});
+            m_decoded.append({start, end - start, asUtf8(rect->ass)});
     }
     avsubtitle_free(&subtitle);
 }

@@ -25,6 +25,7 @@ private:
     Av::Input m_input;
     Av::Codec m_codec;
     int m_stream = 0;
-    std::chrono::microseconds m_origin{}; ///< The time stamp at which the picture begins.
-    QList<SubtitleCue> m_decoded;         ///< A packet may hold several.
+    std::chrono::milliseconds m_origin{};     ///< The time stamp of position 0.
+    std::chrono::milliseconds m_firstFrame{}; ///< The position at which the picture begins.
+    QList<SubtitleCue> m_decoded;             ///< A packet may hold several.
 };

@@ -170,6 +170,14 @@ private slots:
         QCOMPARE(f.area(Qt::red), text);
     }
 
+    void theFirstFrameHasItsTextBeforePlaying()
+    {
+        Fixture f;
+        f.checkStream();
+        f.set(StreamIndex, 1);
+        QTRY_VERIFY(!f.layer(0ms).isNull());
+    }
+
     void anotherTrackLeavesNothingOfTheLast()
     {
         Fixture f;
