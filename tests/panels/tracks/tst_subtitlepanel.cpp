@@ -351,6 +351,15 @@ private slots:
         QCOMPARE(f.box(box)->currentText(), f.value(key).toString());
     }
 
+    void transparencyTakesNoPlusSign()
+    {
+        Fixture f({kChosenAndStyled});
+        auto* box = child<QSpinBox>(f.panel, "transSpinBox");
+        box->selectAll();
+        QTest::keyClicks(box, "+5");
+        QCOMPARE(box->text(), "5");
+    }
+
     void eachColourBoxKeepsItsOwnUserColours()
     {
         const QColor color(10, 20, 30);
