@@ -3,6 +3,7 @@
 #include "effectplayer/kxmmappingutils.h"
 #include "effectplayer/pictureeffects.h"
 #include "effectplayer/watermarkoverlay.h"
+#include "effectplayer/subtitleoverlay.h"
 
 #include <QPainter>
 
@@ -26,6 +27,7 @@ void dimOutside(const QRect& area, QPainter& painter, const QRect& frameRect, co
 KxmEffectPreviewHandler::KxmEffectPreviewHandler()
 {
     m_overlays.push_back({EffectType::Watermark, std::make_unique<WatermarkOverlay>()});
+    m_overlays.push_back({EffectType::Subtitle, std::make_unique<SubtitleOverlay>()});
 }
 
 KxmEffectPreviewHandler::~KxmEffectPreviewHandler() = default;

@@ -2,6 +2,7 @@
 
 #include "preview/kxmcropassistant.h"
 #include "preview/kxmwatermarkassistant.h"
+#include "preview/kxmsubtitleassistant.h"
 
 #include <QMouseEvent>
 
@@ -9,6 +10,7 @@ void SurfaceAssistants::create(QWidget* surface, QObject* owner)
 {
     add(EffectType::Crop, new KxmCropAssistant(surface, owner));
     add(EffectType::Watermark, new KxmWatermarkAssistant(surface, owner));
+    add(EffectType::Subtitle, new KxmSubtitleAssistant(surface, owner));
 }
 
 void SurfaceAssistants::add(const QString& type, KxmEffectEditAssistant* assistant)

@@ -7,6 +7,7 @@
 #include "panels/picture/kxcropsettingwidget.h"
 #include "panels/picture/kxeffectssettingwidget.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
+#include "panels/tracks/kxsubtitlesettingwidget.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ SettingPanelCreateFunc builtInCreator(const char* type)
         {EffectType::Color, create<KxBCSSettingWidget>},
         {EffectType::Effect, create<KxEffectsSettingWidget>},
         {EffectType::Watermark, create<KxWatermarkSettingWidget>},
+        // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
+        {EffectType::Subtitle, create<KxSubtitleSettingWidget>},
     };
     return creators.value(type);
 }
