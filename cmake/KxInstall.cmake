@@ -33,6 +33,7 @@ set(public_headers
     host/player/kxmediapreviewwidget.h
     host/player/previewcellinfo.h
     host/player/transportcontrols.h
+    host/script/audiopreviewscript.h
     host/task/converttaskproductinfo.h
     host/task/kxmtaskitem.h
     src/framework/base/effecttables.h
@@ -47,6 +48,10 @@ set(public_headers
     src/framework/widgets/kxeffectlistwidget.h
     src/framework/widgets/kxlistitemwidget.h
     src/framework/widgets/qtcolorcombobox.h
+    src/threed/kx3deffectdialog.h
+    src/threed/kx3dwizard.h
+    src/threed/stereoformat.h
+    src/threed/threedkeys.h
 )
 foreach(header IN LISTS public_headers)
     string(REGEX REPLACE "^[a-z]+/(.*)/[^/]+$" "\\1" folder ${header})

@@ -24,7 +24,6 @@ SettingPanelCreateFunc builtInCreator(const char* type)
         {EffectType::Color, create<KxBCSSettingWidget>},
         {EffectType::Effect, create<KxEffectsSettingWidget>},
         {EffectType::Watermark, create<KxWatermarkSettingWidget>},
-        // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
         {EffectType::Subtitle, create<KxSubtitleSettingWidget>},
     };
     return creators.value(type);
