@@ -1,0 +1,49 @@
+#pragma once
+
+// FFmpeg's objects with owners. For the host libraries that link FFmpeg themselves; no public header
+// includes this one.
+
+#include "media/mediaprobe.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace Av {
+
+template <auto release>
+struct Releaser
+{
+    template <typename T>
+    void operator()(T* object) const
+    {
+        if constexpr (std::is_invocable_v<decltype(release), T**>)
+            release(&object);
+        else
+            release(object);
+    }
+};
+
+using Input = std::unique_ptr<AVFormatContext, Releaser<avformat_close_input>>;
+using Codec = std::unique_ptr<AVCodecContext, Releaser<avcodec_free_context>>;
+using Packet = std::unique_ptr<AVPacket, Releaser<av_packet_free>>;
+using Frame = std::unique_ptr<AVFrame, Releaser<av_frame_free>>;
+
+/// Opens a local file, whatever its name looks like, and reads enough of it to know its streams. Null
+/// when that fails, with the reason in error. Reading gives up while cancelled is true; the flag must
+/// outlive the result.
+KXMMEDIA_EXPORT Input openInput(const QString& path, QString* error = nullptr,
+                                const std::atomic_bool* cancelled = nullptr);
+
+/// The index of the stream that is the file's video, or -1. Cover art is none.
+KXMMEDIA_EXPORT int videoStreamOf(const AVFormatContext& input);
+
+MediaInfo describe(AVFormatContext& input);
+
+} // namespace Av

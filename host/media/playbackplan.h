@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+/// Filters that make the picture to be shown out of a video's frames.
+struct PictureGraph
+{
+    /// A libavfilter graph from the pad "in" to the pad "out". It is made of filter names and numbers
+    /// only: never of a path, or of anything else that a user wrote.
+    ///
+    /// Frames enter in the video's own pixel format, always at the size that probeMedia reports, and
+    /// stamped with their time since the file's start. They must leave stamped with the time at which
+    /// they are shown. The graph is built anew after each seek, so its first frame may be any frame.
+    QString description;
+    QSize size; ///< Of the frames that leave the graph.
+    double displayAspectRatio = 0;
+    double frameRate = 0;
+};
+
+/// The sound that goes with the picture, from the picture's start on.
+struct SoundSource
+{
+    static constexpr int kFirstStream = -1;
+
+    QString file;              ///< The video's own file, or another one.
+    int stream = kFirstStream; ///< A StreamInfo::index. One that is no audio stream gives silence.
+    bool looped = false;       ///< Starts again when it ends before the picture does.
+
+    bool operator==(const SoundSource&) const = default;
+};
+
+/// What a player plays: a video as it is, or what a script makes of one.
+struct PlaybackPlan
+{
+    QString videoFile;
+    std::optional<PictureGraph> graph;
+    std::optional<SoundSource> sound; ///< None is silence.
+
+    /// The file's own picture with its first sound.
+    static PlaybackPlan ofFile(const QString& path) { return {path, std::nullopt, SoundSource{path}}; }
+};
