@@ -3,6 +3,7 @@
 #include "framework/dialog/kxeffectsettingcontainer.h"
 #include "framework/dialog/kxeffecttabitem.h"
 #include "framework/dialog/kxeffecttreewidget.h"
+#include "panels/tracks/kxaudiosettingwidget.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ SettingPanelCreateFunc builtInCreator(const char* type)
 {
     static const QMap<QString, SettingPanelCreateFunc> creators = {
         // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
+        {EffectType::Audio, create<KxAudioSettingWidget>},
     };
     return creators.value(type);
 }
