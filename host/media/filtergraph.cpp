@@ -1,0 +1,74 @@
+#include "media/filtergraph.h"
+
+extern "C" {
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+}
+
+namespace {
+
+constexpr int kLargestRateTerm = 1'001'000;
+
+AVFilterInOut* padOf(AVFilterContext* filter, const char* name)
+{
+    AVFilterInOut* pad = avfilter_inout_alloc();
+    pad->name = av_strdup(name);
+    pad->filter_ctx = filter;
+    return pad;
+}
+
+} // namespace
+
+FilterGraph::FilterGraph(const QString& description, const AVFrame& sample, int threads, double frameRate)
+    : m_graph(avfilter_graph_alloc())
+    , m_size(sample.width, sample.height)
+    , m_format(AVPixelFormat(sample.format))
+{
+    m_graph->nb_threads = threads;
+    QString format = QString::asprintf("video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=1/1",
+                                       sample.width, sample.height, sample.format, AV_TIME_BASE);
+    if (const AVRational rate = av_d2q(frameRate, kLargestRateTerm); rate.num > 0)
+        format += QString::asprintf(":frame_rate=%d/%d", rate.num, rate.den);
+
+    const auto create = [this](AVFilterContext** filter, const char* name, const char* arguments) {
+        return avfilter_graph_create_filter(filter, avfilter_get_by_name(name), name, arguments, nullptr,
+                                            m_graph.get())
+               >= 0;
+    };
+    AVFilterContext* sink = nullptr;
+    if (create(&m_source, "buffer", format.toLatin1()) && create(&sink, "buffersink", nullptr)
+        && connect(description, sink))
+        m_sink = sink;
+}
+
+bool FilterGraph::accepts(const AVFrame& frame) const
+{
+    return QSize(frame.width, frame.height) == m_size && frame.format == m_format;
+}
+
+void FilterGraph::push(const AVFrame* frame)
+{
+    // A frame that is refused shows as one that never comes out.
+    if (isValid())
+        std::ignore = av_buffersrc_write_frame(m_source, frame);
+}
+
+Av::Frame FilterGraph::pull()
+{
+    Av::Frame frame(av_frame_alloc());
+    if (!isValid() || av_buffersink_get_frame(m_sink, frame.get()) < 0)
+        return nullptr;
+    frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink), {1, AV_TIME_BASE});
+    return frame;
+}
+
+bool FilterGraph::connect(const QString& description, AVFilterContext* sink)
+{
+    AVFilterInOut* outputs = padOf(m_source, "in");
+    AVFilterInOut* inputs = padOf(sink, "out");
+    const int parsed =
+        avfilter_graph_parse_ptr(m_graph.get(), description.toLatin1(), &inputs, &outputs, nullptr);
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    return parsed >= 0 && avfilter_graph_config(m_graph.get(), nullptr) >= 0;
+}

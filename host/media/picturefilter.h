@@ -1,0 +1,30 @@
+#pragma once
+
+#include "media/videoframe.h"
+
+#include <QImage>
+
+class FilterGraph;
+
+/// Runs single frames through libavfilter filters that give one frame for each. It keeps its graph for as
+/// long as the filters and the kind of frame stay the same, so use one for each purpose. Where filtering
+/// fails, the result is null.
+///
+/// Filters are made of names and whole numbers only. FFmpeg reads a decimal point by the user's locale,
+/// so write a fraction as "3/10".
+class KXMMEDIA_EXPORT PictureFilter
+{
+public:
+    PictureFilter();
+    ~PictureFilter();
+
+    VideoFrame apply(const VideoFrame& frame, const QString& filters);
+    /// At that size, which must be even, and in the pixel format that toImage is quickest with.
+    VideoFrame scaled(const VideoFrame& frame, const QSize& size);
+    /// The filtered frame, ready to be painted.
+    QImage toImage(const VideoFrame& frame, QStringList filters = {});
+
+private:
+    std::unique_ptr<FilterGraph> m_graph;
+    QString m_filters;
+};

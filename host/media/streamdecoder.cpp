@@ -1,0 +1,177 @@
+#include "media/streamdecoder.h"
+
+#include <QThread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Each one holds frames of its own, and adds a frame to the wait after a seek.
+constexpr int kMostDecoderThreads = 8;
+/// Most audio codecs need the packets before the first one that is heard.
+constexpr auto kSoundPreroll = 200ms;
+constexpr auto kFirstStepBack = 1s;
+constexpr auto kUnknownFrameDuration = 40ms;
+/// No film is as long; a stamp beyond it is damaged.
+constexpr StreamDecoder::Time kLatestTime = 1000h;
+
+} // namespace
+
+std::unique_ptr<StreamDecoder> StreamDecoder::open(Av::Input input, const QString& path, int stream,
+                                                   const std::atomic_bool* cancelled)
+{
+    std::unique_ptr<StreamDecoder> decoder(new StreamDecoder(std::move(input), path, stream, cancelled));
+    const AVCodecParameters* parameters = decoder->stream().codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    Av::Codec context(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!context || avcodec_parameters_to_context(context.get(), parameters) < 0)
+        return nullptr;
+    context->pkt_timebase = decoder->stream().time_base;
+    if (codec->type == AVMEDIA_TYPE_VIDEO)
+        context->thread_count = std::min(QThread::idealThreadCount(), kMostDecoderThreads);
+    if (avcodec_open2(context.get(), codec, nullptr) < 0)
+        return nullptr;
+    decoder->m_codec = std::move(context);
+    return decoder;
+}
+
+StreamDecoder::StreamDecoder(Av::Input input, const QString& path, int stream,
+                             const std::atomic_bool* cancelled)
+    : m_input(std::move(input))
+    , m_path(path)
+    , m_stream(stream)
+    , m_cancelled(cancelled)
+    , m_fileStart(m_input->start_time == AV_NOPTS_VALUE ? 0 : m_input->start_time)
+    , m_packet(av_packet_alloc())
+{
+    ignoreOtherStreams();
+}
+
+void StreamDecoder::seek(Time time)
+{
+    m_decodedAhead.clear();
+    m_seekTarget = time;
+
+    // Formats without an index land between key frames, and the first whole picture may then come too late.
+    Av::Frame shown;
+    Time margin = m_codec->codec_type == AVMEDIA_TYPE_AUDIO ? kSoundPreroll : 0ms;
+    for (bool fromStart = false; !fromStart; margin = std::max<Time>(4 * margin, kFirstStepBack)) {
+        fromStart = time - margin < 1ms || !jumpTo(time - margin);
+        if (fromStart)
+            rewind();
+        m_bestCandidate.reset();
+        shown = decode();
+        if (shown && timeOf(*shown) <= time)
+            break;
+    }
+
+    Av::Frame following;
+    while (shown && (following = decode()) && timeOf(*following) <= time)
+        shown = std::move(following);
+    m_seekTarget.reset();
+
+    for (Av::Frame* frame : {&shown, &following}) {
+        if (*frame)
+            m_decodedAhead.push_back(std::move(*frame));
+    }
+}
+
+Av::Frame StreamDecoder::next()
+{
+    if (m_decodedAhead.empty())
+        return decode();
+    Av::Frame frame = std::move(m_decodedAhead.front());
+    m_decodedAhead.pop_front();
+    return frame;
+}
+
+StreamDecoder::Time StreamDecoder::fromStamp(int64_t stamp) const
+{
+    const double sinceStart = double(stamp) * av_q2d(stream().time_base) * AV_TIME_BASE - m_fileStart.count();
+    return Time(std::llround(std::clamp<double>(sinceStart, -kLatestTime.count(), kLatestTime.count())));
+}
+
+void StreamDecoder::ignoreOtherStreams()
+{
+    for (unsigned index = 0; index < m_input->nb_streams; ++index)
+        m_input->streams[index]->discard = int(index) == m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+}
+
+bool StreamDecoder::jumpTo(Time time)
+{
+    const int64_t stamp =
+        av_rescale_q_rnd((time + m_fileStart).count(), {1, AV_TIME_BASE}, stream().time_base, AV_ROUND_DOWN);
+    m_atStart = false;
+    if (av_seek_frame(m_input.get(), m_stream, stamp, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(m_codec.get());
+    m_expectedTime = time;
+    return true;
+}
+
+void StreamDecoder::rewind()
+{
+    if (m_atStart)
+        return;
+    // Opening the file again is the one way to its very first packet that every format has.
+    Av::Input input = Av::openInput(m_path, nullptr, m_cancelled);
+    if (!input || int(input->nb_streams) <= m_stream) {
+        jumpTo({});
+        return;
+    }
+    m_input = std::move(input);
+    ignoreOtherStreams();
+    avcodec_flush_buffers(m_codec.get());
+    m_expectedTime = {};
+    m_atStart = true;
+}
+
+Av::Frame StreamDecoder::decode()
+{
+    m_atStart = false;
+    Av::Frame frame(av_frame_alloc());
+    while (!m_cancelled || !*m_cancelled) {
+        const int result = avcodec_receive_frame(m_codec.get(), frame.get());
+        if (result >= 0) {
+            stamp(*frame);
+            return frame;
+        }
+        if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && !sendPacket()))
+            break;
+    }
+    return nullptr;
+}
+
+/// False when there is nothing more to send, not even the end.
+bool StreamDecoder::sendPacket()
+{
+    if (av_read_frame(m_input.get(), m_packet.get()) < 0)
+        return avcodec_send_packet(m_codec.get(), nullptr) != AVERROR_EOF;
+    if (m_packet->stream_index == m_stream && m_packet->size > 0) {
+        m_codec->skip_frame = isOvertaken(*m_packet) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        avcodec_send_packet(m_codec.get(), m_packet.get());
+    }
+    av_packet_unref(m_packet.get());
+    return true;
+}
+
+/// Whether a seek has met a frame that is closer to its target, so that this one is needed only if others
+/// are built on it.
+bool StreamDecoder::isOvertaken(const AVPacket& packet)
+{
+    if (!m_seekTarget || packet.pts == AV_NOPTS_VALUE)
+        return false;
+    const Time time = fromStamp(packet.pts);
+    if (time <= *m_seekTarget && time > m_bestCandidate)
+        m_bestCandidate = time;
+    return time < m_bestCandidate;
+}
+
+void StreamDecoder::stamp(AVFrame& frame)
+{
+    const int64_t stamp = frame.best_effort_timestamp;
+    const Time time = stamp == AV_NOPTS_VALUE ? m_expectedTime : fromStamp(stamp);
+    const Time duration(av_rescale_q(frame.pkt_duration, stream().time_base, {1, AV_TIME_BASE}));
+    frame.pts = time.count();
+    m_expectedTime = time + (duration > 0us && duration < kLatestTime ? duration : kUnknownFrameDuration);
+}

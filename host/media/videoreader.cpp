@@ -1,0 +1,100 @@
+#include "media/videoreader.h"
+
+#include "media/filtergraph.h"
+#include "media/streamdecoder.h"
+
+#include <QCoreApplication>
+
+using namespace std::chrono_literals;
+
+VideoReader::VideoReader() = default;
+VideoReader::~VideoReader() = default;
+
+std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString* error,
+                                               const std::atomic_bool* cancelled)
+{
+    const auto failure = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return nullptr;
+    };
+
+    Av::Input input = Av::openInput(plan.videoFile, error, cancelled);
+    if (!input)
+        return nullptr;
+    const int stream = Av::videoStreamOf(*input);
+    if (stream < 0)
+        return failure(QCoreApplication::translate("Media", "The file has no video."));
+    const MediaInfo info = Av::describe(*input);
+
+    std::unique_ptr<VideoReader> reader(new VideoReader);
+    reader->m_decoder = StreamDecoder::open(std::move(input), plan.videoFile, stream, cancelled);
+    if (!reader->m_decoder)
+        return failure(QCoreApplication::translate("Media", "The video's format is not supported."));
+
+    reader->m_fileFormat = {info.videoSize, info.displayAspectRatio, info.frameRate, info.duration};
+    reader->m_format = reader->m_fileFormat;
+    if (const auto& graph = plan.graph) {
+        reader->m_graphDescription = graph->description;
+        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate, info.duration};
+    }
+    return reader;
+}
+
+VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
+{
+    // The end of that millisecond, since a frame's time is rounded down.
+    m_decoder->seek(time + 999us);
+    m_graph.reset();
+    m_graphHasAll = false;
+    m_readAhead = {};
+
+    VideoFrame shown = next();
+    // A graph may make several frames of the one that the decoder has found.
+    while (m_graph && shown && shown.time() < time && (m_readAhead = next()) && m_readAhead.time() <= time)
+        shown = std::exchange(m_readAhead, {});
+    return shown;
+}
+
+VideoFrame VideoReader::next()
+{
+    if (m_readAhead)
+        return std::exchange(m_readAhead, {});
+    return m_graphDescription.isEmpty() ? VideoFrame(m_decoder->next()) : nextOfGraph();
+}
+
+VideoFrame VideoReader::nextOfGraph()
+{
+    for (;;) {
+        if (Av::Frame frame = m_graph ? m_graph->pull() : nullptr)
+            return VideoFrame(std::move(frame));
+        if (m_graphHasAll || (m_graph && !m_graph->isValid()))
+            return {};
+
+        if (const VideoFrame frame{m_decoder->next()}) {
+            feedGraph(frame);
+        } else {
+            m_graphHasAll = true;
+            if (m_graph)
+                m_graph->push(nullptr);
+        }
+    }
+}
+
+void VideoReader::feedGraph(const VideoFrame& frame)
+{
+    // The graph's numbers hold for one size, and a video may change its size as it goes.
+    const QSize size = m_fileFormat.size;
+    const int format = m_graph ? m_graph->inputFormat() : frame.avFrame()->format;
+    const bool fits = frame.size() == size && frame.avFrame()->format == format;
+    const VideoFrame input =
+        fits ? frame
+             : m_graphInput.apply(
+                 frame, QString::asprintf("scale=%d:%d,format=%d", size.width(), size.height(), format));
+    if (!input)
+        return;
+    if (!m_graph)
+        m_graph =
+            std::make_unique<FilterGraph>(m_graphDescription, *input.avFrame(), 0, m_fileFormat.frameRate);
+    m_graph->push(input.avFrame());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "media/picturefilter.h"
+#include "media/playbackplan.h"
+
+#include <atomic>
+
+class StreamDecoder;
+
+/// The pictures of a plan, one after the other. For one thread at a time.
+class KXMMEDIA_EXPORT VideoReader
+{
+public:
+    /// Of the frames that are read, so after the plan's graph.
+    struct Format
+    {
+        QSize size;
+        double displayAspectRatio = 0;
+        double frameRate = 0;
+        std::chrono::milliseconds duration{}; ///< 0 when the file does not tell.
+    };
+
+    /// Null on failure, with one plain line in error. While cancelled is true, everything gives up as
+    /// soon as it can; the flag must outlive the reader.
+    static std::unique_ptr<VideoReader> open(const PlaybackPlan& plan, QString* error = nullptr,
+                                             const std::atomic_bool* cancelled = nullptr);
+    ~VideoReader();
+
+    const Format& format() const { return m_format; }
+
+    /// The frame that is on show at that time, which beyond the end is the last. Reading goes on after it.
+    VideoFrame frameAt(std::chrono::milliseconds time);
+    /// None at the end.
+    VideoFrame next();
+
+private:
+    VideoReader();
+
+    VideoFrame nextOfGraph();
+    void feedGraph(const VideoFrame& frame);
+
+    std::unique_ptr<StreamDecoder> m_decoder;
+    Format m_format;
+    Format m_fileFormat;
+
+    QString m_graphDescription; ///< Empty for a plan without a graph.
+    std::unique_ptr<FilterGraph> m_graph;
+    PictureFilter m_graphInput;
+    bool m_graphHasAll = false;
+    VideoFrame m_readAhead;
+};

@@ -1,0 +1,234 @@
+#include "player/kxmdatareceiverthread.h"
+
+#include "effectdata/sourceinfo.h"
+
+namespace {
+
+constexpr int kQueueLength = 4;
+
+/// What is to be played for a location. None on failure, with one plain line in error.
+std::optional<PlaybackPlan> planFor(const QString& url, QString* /*error*/)
+{
+    return PlaybackPlan::ofFile(url);
+}
+
+} // namespace
+
+KxmDataReceiverThread::KxmDataReceiverThread(QObject* parent)
+    : QThread(parent)
+{
+    m_submitTimer.setSingleShot(true);
+    connect(&m_submitTimer, &QTimer::timeout, this, &KxmDataReceiverThread::submit);
+}
+
+KxmDataReceiverThread::~KxmDataReceiverThread()
+{
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_quit = true;
+        m_cancelled = true;
+    }
+    m_wake.wakeOne();
+    wait();
+}
+
+void KxmDataReceiverThread::addPlayer(KxGlVideoPlayer* player)
+{
+    if (!player || hasPlayer(player))
+        return;
+    m_players.append(player);
+    if (m_shownFrame.decoded)
+        player->showFrame(m_shownFrame);
+    else
+        player->showMessage(m_shownMessage);
+}
+
+void KxmDataReceiverThread::removePlayer(KxGlVideoPlayer* player)
+{
+    if (player && m_players.removeOne(player))
+        player->showMessage({});
+}
+
+void KxmDataReceiverThread::open(const PreviewCellInfo& source)
+{
+    m_nextRequest.source = source;
+    seek({});
+}
+
+void KxmDataReceiverThread::seek(Time position)
+{
+    m_nextRequest.position = position;
+    ++m_nextRequest.serial;
+    // Not at once: a seek that follows an opening is to be part of it, or the first frame would flash by.
+    m_submitTimer.start();
+}
+
+void KxmDataReceiverThread::close()
+{
+    m_cancelled = true;
+    open({});
+    m_closedSerial = m_nextRequest.serial;
+}
+
+std::optional<KxmDataReceiverThread::Time> KxmDataReceiverThread::nextFrameTime() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return !isSettled() || m_queue.isEmpty() ? std::nullopt : std::optional(m_queue.head().decoded.time());
+}
+
+bool KxmDataReceiverThread::showNextFrame()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!isSettled() || m_queue.isEmpty())
+        return false;
+    const PreviewFrame frame = m_queue.dequeue();
+    lock.unlock();
+    m_wake.wakeOne();
+    showFrame(frame);
+    return true;
+}
+
+bool KxmDataReceiverThread::atEnd() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return isSettled() && m_ended && m_queue.isEmpty();
+}
+
+void KxmDataReceiverThread::submit()
+{
+    Request request = m_nextRequest;
+    m_nextRequest.source.reset();
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (m_request && !request.source)
+            request.source = m_request->source;
+        m_request = request;
+        m_queue.clear();
+    }
+    m_wake.wakeOne();
+    start();
+}
+
+void KxmDataReceiverThread::receive(const Answer& answer)
+{
+    if (answer.serial <= m_closedSerial)
+        return;
+    if (answer.frame.decoded)
+        showFrame(answer.frame);
+    if (answer.serial != m_nextRequest.serial)
+        return;
+
+    m_settledSerial = answer.serial;
+    if (answer.frame.decoded) {
+        emit settled(answer.format, answer.sound);
+    } else {
+        showMessage(answer.error);
+        emit failed();
+    }
+}
+
+void KxmDataReceiverThread::showFrame(const PreviewFrame& frame)
+{
+    m_shownFrame = frame;
+    if (!m_sourceSize.isEmpty())
+        m_shownFrame.sourceSize = m_sourceSize;
+    m_players.removeAll(nullptr);
+    for (KxGlVideoPlayer* player : std::as_const(m_players))
+        player->showFrame(m_shownFrame);
+
+    const QSize pixelSize = m_players.isEmpty() ? QSize() : m_players.first()->pixelSize();
+    const QMutexLocker lock(&m_mutex);
+    m_pixelSize = pixelSize;
+}
+
+void KxmDataReceiverThread::showMessage(const QString& message)
+{
+    m_shownFrame = {};
+    m_shownMessage = message;
+    m_players.removeAll(nullptr);
+    for (KxGlVideoPlayer* player : std::as_const(m_players))
+        player->showMessage(message);
+}
+
+void KxmDataReceiverThread::run()
+{
+    Decoding decoding;
+    for (;;) {
+        QMutexLocker lock(&m_mutex);
+        while (!m_quit && !m_request && (m_ended || m_queue.size() >= kQueueLength))
+            m_wake.wait(&m_mutex);
+        if (m_quit)
+            return;
+        const std::optional<Request> request = std::exchange(m_request, std::nullopt);
+        if (request)
+            m_cancelled = false;
+        lock.unlock();
+
+        if (request)
+            serve(decoding, *request);
+        else
+            decodeAhead(decoding);
+    }
+}
+
+void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo& source)
+{
+    decoding.reader.reset();
+    const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error);
+    if (plan)
+        decoding.reader = VideoReader::open(*plan, &decoding.error, &m_cancelled);
+    if (!decoding.reader)
+        return;
+
+    const VideoReader::Format& format = decoding.reader->format();
+    const bool hasOwnRatio = source.displayAspectRatio > 0 && std::isfinite(source.displayAspectRatio);
+    decoding.sourceSize =
+        displaySize(format.size, hasOwnRatio ? source.displayAspectRatio : format.displayAspectRatio);
+    decoding.sound = plan->sound;
+    decoding.error = tr("The video cannot be played.");
+}
+
+void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
+{
+    if (request.source)
+        openSource(decoding, *request.source);
+
+    Answer answer;
+    answer.serial = request.serial;
+    answer.error = decoding.error;
+    if (decoding.reader) {
+        answer.frame = prepare(decoding, decoding.reader->frameAt(request.position));
+        answer.format = decoding.reader->format();
+        answer.sound = decoding.sound;
+    }
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_ended = !answer.frame.decoded;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, answer] { receive(answer); }, Qt::QueuedConnection);
+}
+
+void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
+{
+    const PreviewFrame frame = prepare(decoding, decoding.reader->next());
+
+    const QMutexLocker lock(&m_mutex);
+    if (m_request)
+        return;
+    if (m_queue.isEmpty())
+        QMetaObject::invokeMethod(this, &KxmDataReceiverThread::frameReady, Qt::QueuedConnection);
+    if (frame.decoded)
+        m_queue.enqueue(frame);
+    else
+        m_ended = true;
+}
+
+PreviewFrame KxmDataReceiverThread::prepare(Decoding& decoding, const VideoFrame& frame)
+{
+    QMutexLocker lock(&m_mutex);
+    const QSize pixelSize = m_pixelSize;
+    lock.unlock();
+    return {frame, pixelSize.isEmpty() ? VideoFrame() : decoding.scaler.scaled(frame, pixelSize),
+            decoding.sourceSize};
+}

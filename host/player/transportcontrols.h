@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPointer>
+#include <QSlider>
+
+/// The controls that show a preview's state. Of play and pause, and of mute and sound on, only the one
+/// that can be used is visible. Any of them may be null, and none is owned.
+struct TransportControls
+{
+    static constexpr int kFullVolume = 256;
+
+    QPointer<QAbstractButton> play;
+    QPointer<QAbstractButton> pause;
+    QPointer<QAbstractButton> stop;
+    QPointer<QAbstractButton> mute;
+    QPointer<QAbstractButton> soundOn;
+    QPointer<QSlider> position; ///< In milliseconds.
+    QPointer<QSlider> volume;
+    QPointer<QLabel> time;
+
+    /// Gives the style's icons to buttons that have none.
+    void giveIcons() const;
+    /// These move the sliders with their signals blocked.
+    void showPlayback(bool playing, int positionMs, int durationMs) const;
+    void showSound(bool muted, int level) const;
+};
+
+/// A slider whose handle goes to where it is clicked, rather than by a page.
+class JumpSlider : public QSlider
+{
+public:
+    JumpSlider(const QString& name, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
