@@ -76,9 +76,15 @@ struct Filters
     /// What an input passes through on its way into the operation; empty for nothing.
     QString onInput(size_t input) const
     {
-        const bool halfAFrameLater =
-            input == 1 && std::holds_alternative<Operation::Interleave>(picture.operation);
-        return halfAFrameLater ? renumbered() + ",setpts=PTS+1" : QString();
+        if (is<Operation::Interleave>(picture) && input == 1)
+            return renumbered() + ",setpts=PTS+1";
+
+        // Unlike the stacking filters, mergeplanes would end with its shortest input.
+        const int missing =
+            qRound((picture.inputs[input]->secondsLost - picture.secondsLost) * picture.frameRate);
+        if (is<Operation::Mix>(picture) && missing > 0)
+            return QString("tpad=stop_mode=clone:stop=%1").arg(missing);
+        return {};
     }
 
     QString size() const { return QString("%1:%2").arg(picture.size.width()).arg(picture.size.height()); }

@@ -49,6 +49,10 @@ void checkAlike(const Picture& first, const Picture& second, bool sizesFit)
 PicturePtr make(Picture picture)
 {
     checkSize(picture.size);
+    if (!picture.inputs.empty())
+        picture.secondsLost = std::ranges::min(picture.inputs, {}, &Picture::secondsLost)->secondsLost;
+    if (is<Operation::DeleteFrame>(picture))
+        picture.secondsLost += 1 / picture.frameRate;
     return std::make_shared<const Picture>(std::move(picture));
 }
 
@@ -56,12 +60,6 @@ PicturePtr make(Picture picture)
 PicturePtr derive(const Operation::Any& operation, const std::vector<PicturePtr>& inputs, const QSize& size)
 {
     return make({operation, inputs, size, inputs.front()->colours, inputs.front()->frameRate});
-}
-
-template <typename T>
-bool is(const Picture& picture)
-{
-    return std::holds_alternative<T>(picture.operation);
 }
 
 /// Scales even to the same size and colours, as a file may hold any pixel format.

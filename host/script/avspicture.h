@@ -63,7 +63,14 @@ struct Picture
     QSize size;
     Colours colours;
     double frameRate;
+    double secondsLost = 0; ///< How much sooner than its file it ends.
 };
+
+template <typename T>
+bool is(const Picture& picture)
+{
+    return std::holds_alternative<T>(picture.operation);
+}
 
 PicturePtr decoded(const QString& path, const QSize& size, Colours colours, double frameRate);
 PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours);
