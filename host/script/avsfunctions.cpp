@@ -97,7 +97,7 @@ Clip videoOf(const MediaFile& file, const Call& call)
     const MediaInfo& info = file.info;
     if (!info.hasVideo())
         throw Error{Error::tr("the source has no video")};
-    return {decoded(file.path, info.videoSize, call.colours(Colours::Yuv), info.frameRate),
+    return {decoded(file.path, info, call.colours(Colours::Yuv)),
             info.displayAspectRatio * info.videoSize.height() / info.videoSize.width()};
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "media/mediaprobe.h"
 #include "script/avsvalue.h"
 
 #include <functional>

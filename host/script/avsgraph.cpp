@@ -1,17 +1,22 @@
 #include "script/avsgraph.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 
 namespace Avs {
 namespace {
 
-QString exact(double number)
+/// A fraction, since FFmpeg reads a decimal point by the user's locale.
+QString rateText(double frameRate)
 {
-    return QString::number(number, 'f', QLocale::FloatingPointShortest);
+    // Holds television's rates, such as 30000/1001, as exactly as their decimal forms.
+    constexpr int kDenominator = 1'001'000;
+    const int numerator = qRound(frameRate * kDenominator);
+    const int common = std::gcd(numerator, kDenominator);
+    return QString("%1/%2").arg(numerator / common).arg(kDenominator / common);
 }
 
 /// Whether colour at half resolution survives the cuts and joins of this picture.
@@ -34,7 +39,7 @@ struct Filters
     QString operator()(const Operation::Scale&) const
     {
         // Filters that join pictures insist that their pixels have one shape.
-        return QString("scale=%1:flags=bilinear,format=%2,setsar=1")
+        return QString("scale=%1:flags=bilinear:out_range=tv,format=%2,setsar=1")
             .arg(size(), picture.colours == Colours::Rgb ? "gbrp" : yuvFormat);
     }
 
@@ -55,7 +60,11 @@ struct Filters
 
     QString operator()(const Operation::Stack& stack) const
     {
-        return (stack.orientation == Qt::Horizontal ? "hstack," : "vstack,") + renumbered();
+        QString filters = stack.orientation == Qt::Horizontal ? "hstack," : "vstack,";
+        // Stacking forgets it, which would shift the colours of an HD video.
+        if (picture.colourMatrix)
+            filters += QString("setparams=colorspace=%1,").arg(*picture.colourMatrix);
+        return filters + renumbered();
     }
 
     QString operator()(const Operation::Mix& mix) const
@@ -88,8 +97,8 @@ struct Filters
     }
 
     QString size() const { return QString("%1:%2").arg(picture.size.width()).arg(picture.size.height()); }
-    QString numbered() const { return "fps=" + exact(picture.frameRate); }
-    QString renumbered() const { return "settb=1/" + exact(picture.frameRate); }
+    QString numbered() const { return "fps=" + rateText(picture.frameRate); }
+    QString renumbered() const { return "settb=1/(" + rateText(picture.frameRate) + ')'; }
 
     const Picture& picture;
     const char* yuvFormat;

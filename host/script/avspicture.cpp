@@ -49,8 +49,11 @@ void checkAlike(const Picture& first, const Picture& second, bool sizesFit)
 PicturePtr make(Picture picture)
 {
     checkSize(picture.size);
-    if (!picture.inputs.empty())
+    if (!picture.inputs.empty()) {
         picture.secondsLost = std::ranges::min(picture.inputs, {}, &Picture::secondsLost)->secondsLost;
+        if (picture.colours == Colours::Yuv)
+            picture.colourMatrix = picture.inputs.front()->colourMatrix;
+    }
     if (is<Operation::DeleteFrame>(picture))
         picture.secondsLost += 1 / picture.frameRate;
     return std::make_shared<const Picture>(std::move(picture));
@@ -90,11 +93,13 @@ void collect(const Picture& picture, std::vector<const Picture*>& found)
 
 } // namespace
 
-PicturePtr decoded(const QString& path, const QSize& size, Colours colours, double frameRate)
+PicturePtr decoded(const QString& path, const MediaInfo& info, Colours colours)
 {
-    const bool plausible = frameRate > 0 && frameRate <= kMaxFrameRate;
-    const double rate = checkedRate(plausible ? frameRate : kUsualFrameRate);
-    return converted(make({Operation::Decode{path}, {}, size, Colours::Yuv, rate}), size, colours);
+    const bool plausible = info.frameRate > 0 && info.frameRate <= kMaxFrameRate;
+    const double rate = checkedRate(plausible ? info.frameRate : kUsualFrameRate);
+    const PicturePtr frames =
+        make({Operation::Decode{path}, {}, info.videoSize, Colours::Yuv, rate, info.colourMatrix});
+    return converted(frames, info.videoSize, colours);
 }
 
 PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours)

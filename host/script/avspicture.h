@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QRect>
-#include <QString>
+#include "media/mediaprobe.h"
+
+#include <QPoint>
 
 #include <array>
 #include <memory>
@@ -63,7 +64,8 @@ struct Picture
     QSize size;
     Colours colours;
     double frameRate;
-    double secondsLost = 0; ///< How much sooner than its file it ends.
+    std::optional<int> colourMatrix = {}; ///< The file's, unless the picture has been RGB since.
+    double secondsLost = 0;               ///< How much sooner than its file it ends.
 };
 
 template <typename T>
@@ -72,7 +74,7 @@ bool is(const Picture& picture)
     return std::holds_alternative<T>(picture.operation);
 }
 
-PicturePtr decoded(const QString& path, const QSize& size, Colours colours, double frameRate);
+PicturePtr decoded(const QString& path, const MediaInfo& info, Colours colours);
 PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours);
 PicturePtr cropped(const PicturePtr& picture, const QPoint& origin, const QSize& size);
 /// The picture, shown at that ratio of width to height, as large as it fits between black bars.
