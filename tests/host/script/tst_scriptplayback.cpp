@@ -6,6 +6,7 @@
 #include "script/avsquote.h"
 #include "script/avsreader.h"
 #include "support/kxtest.h"
+#include "support/testclips.h"
 
 #include <QColor>
 
@@ -72,16 +73,6 @@ QPoint numbersOf(const VideoFrame& frame)
         return {-1, -1};
     return {qRound(qRed(image.pixel(4, 4)) / kGreyPerFrame),
             qRound(qBlue(image.pixel(image.width() - 4, image.height() - 4)) / kGreyPerFrame)};
-}
-
-/// The pitch of the next tenth of a second, to 100 Hz; 0 for silence.
-int nextPitch(SoundReader& sound)
-{
-    const QList<SoundReader::Sample> samples = sound.read(SoundReader::kSampleRate / 10);
-    int cycles = 0;
-    for (qsizetype i = 1; i < samples.size(); ++i)
-        cycles += samples[i - 1].left < 0 && samples[i].left >= 0;
-    return qRound(cycles / 10.0) * 100;
 }
 
 void open(KxMediaPreviewWidget& preview, const QString& script)
