@@ -3,7 +3,12 @@
 #include "framework/dialog/kxeffectsettingcontainer.h"
 #include "framework/dialog/kxeffecttabitem.h"
 #include "framework/dialog/kxeffecttreewidget.h"
+#include "panels/picture/kxbcssettingwidget.h"
+#include "panels/picture/kxcropsettingwidget.h"
+#include "panels/picture/kxeffectssettingwidget.h"
+#include "panels/picture/kxwatermarksettingwidget.h"
 #include "panels/tracks/kxaudiosettingwidget.h"
+#include "panels/tracks/kxsubtitlesettingwidget.h"
 
 namespace {
 
@@ -16,7 +21,11 @@ KxEffectSettingBase* create(const char* type, QWidget* parent, const char* objec
 SettingPanelCreateFunc builtInCreator(const char* type)
 {
     static const QMap<QString, SettingPanelCreateFunc> creators = {
-        // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
+        {EffectType::Crop, create<KxCropSettingWidget>},
+        {EffectType::Color, create<KxBCSSettingWidget>},
+        {EffectType::Effect, create<KxEffectsSettingWidget>},
+        {EffectType::Watermark, create<KxWatermarkSettingWidget>},
+        {EffectType::Subtitle, create<KxSubtitleSettingWidget>},
         {EffectType::Audio, create<KxAudioSettingWidget>},
     };
     return creators.value(type);
