@@ -7,6 +7,7 @@
 #include "panels/picture/kxcropsettingwidget.h"
 #include "panels/picture/kxeffectssettingwidget.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
+#include "panels/tracks/kxaudiosettingwidget.h"
 #include "panels/tracks/kxsubtitlesettingwidget.h"
 
 namespace {
@@ -25,6 +26,7 @@ SettingPanelCreateFunc builtInCreator(const char* type)
         {EffectType::Effect, create<KxEffectsSettingWidget>},
         {EffectType::Watermark, create<KxWatermarkSettingWidget>},
         {EffectType::Subtitle, create<KxSubtitleSettingWidget>},
+        {EffectType::Audio, create<KxAudioSettingWidget>},
     };
     return creators.value(type);
 }

@@ -9,7 +9,7 @@ namespace {
 /// The lines after a first one that opens a picture of 320x180, at 25 frames a second, as "clip".
 QString afterSource(const QString& lines)
 {
-    return "clip = ffmpegSource(" + Avs::quotedPath(clipPath("quarters.mkv")) + ")\n" + lines;
+    return "clip = ffmpegSource(" + Avs::quotedPath(clipPath("script-quarters.mkv")) + ")\n" + lines;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ private slots:
     {
         QFETCH(QString, name);
         const QString path = QDir::temp().filePath(name);
-        QVERIFY(QFile::copy(clipPath("quarters.mkv"), path));
+        QVERIFY(QFile::copy(clipPath("script-quarters.mkv"), path));
         const SoundSource sound{path, 2, true};
 
         const auto plan = Avs::readScript(scriptFile(Avs::audioPreviewScript(path, sound)));
