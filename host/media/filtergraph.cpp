@@ -53,6 +53,12 @@ void FilterGraph::push(const AVFrame* frame)
         std::ignore = av_buffersrc_write_frame(m_source, frame);
 }
 
+void FilterGraph::finish(std::chrono::microseconds end)
+{
+    if (isValid())
+        av_buffersrc_close(m_source, end.count(), 0);
+}
+
 Av::Frame FilterGraph::pull()
 {
     Av::Frame frame(av_frame_alloc());

@@ -19,8 +19,10 @@ public:
     bool accepts(const AVFrame& frame) const;
     AVPixelFormat inputFormat() const { return m_format; }
 
-    /// Null marks the end. The frame is left as it is.
+    /// The frame is left as it is.
     void push(const AVFrame* frame);
+    /// No frame follows, and the last one lasts until then.
+    void finish(std::chrono::microseconds end);
     /// Null until more has been pushed.
     Av::Frame pull();
 

@@ -66,6 +66,8 @@ MediaInfo Av::describe(AVFormatContext& input)
         info.displayAspectRatio =
             (pixel.num > 0 ? av_q2d(pixel) : 1) * info.videoSize.width() / info.videoSize.height();
         info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0;
+        if (video->codecpar->color_space != AVCOL_SPC_UNSPECIFIED)
+            info.colourMatrix = video->codecpar->color_space;
     }
     return info;
 }

@@ -32,6 +32,7 @@ struct KXMMEDIA_EXPORT MediaInfo
     QSize videoSize; ///< As stored; empty for a file without video, such as a song with cover art.
     double displayAspectRatio = 0;
     double frameRate = 0;
+    std::optional<int> colourMatrix; ///< FFmpeg's number for the way in which the video's YUV stands for RGB.
     QList<StreamInfo> streams;
 
     bool hasVideo() const { return !videoSize.isEmpty(); }

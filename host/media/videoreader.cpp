@@ -7,6 +7,18 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+
+/// A graph that changes the rate may make the frame for a time out of slightly earlier ones.
+constexpr int kGraphLeadFrames = 2;
+
+std::chrono::microseconds frameDuration(double frameRate)
+{
+    return std::chrono::microseconds(frameRate > 0 ? std::llround(AV_TIME_BASE / frameRate) : 0);
+}
+
+} // namespace
+
 VideoReader::VideoReader() = default;
 VideoReader::~VideoReader() = default;
 
@@ -44,7 +56,11 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
 VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
 {
     // The end of that millisecond, since a frame's time is rounded down.
-    m_decoder->seek(time + 999us);
+    m_graphEnd = time + 999us;
+    m_graphStart = m_graphEnd;
+    if (!m_graphDescription.isEmpty())
+        m_graphStart = std::max(m_graphEnd - kGraphLeadFrames * frameDuration(m_format.frameRate), 0us);
+    m_decoder->seek(m_graphStart);
     m_graph.reset();
     m_graphHasAll = false;
     m_readAhead = {};
@@ -71,12 +87,16 @@ VideoFrame VideoReader::nextOfGraph()
         if (m_graphHasAll || (m_graph && !m_graph->isValid()))
             return {};
 
-        if (const VideoFrame frame{m_decoder->next()}) {
-            feedGraph(frame);
+        if (Av::Frame frame = m_decoder->next()) {
+            // A picture that has stood for minutes would be repeated for all of them.
+            const auto time = std::max(StreamDecoder::timeOf(*frame), m_graphStart);
+            frame->pts = time.count();
+            m_graphEnd = std::max(m_graphEnd, time + frameDuration(m_fileFormat.frameRate));
+            feedGraph(VideoFrame(std::move(frame)));
         } else {
             m_graphHasAll = true;
             if (m_graph)
-                m_graph->push(nullptr);
+                m_graph->finish(m_graphEnd);
         }
     }
 }

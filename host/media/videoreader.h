@@ -46,6 +46,8 @@ private:
     QString m_graphDescription; ///< Empty for a plan without a graph.
     std::unique_ptr<FilterGraph> m_graph;
     PictureFilter m_graphInput;
+    std::chrono::microseconds m_graphStart{}; ///< The stretch of the file that the graph has been fed.
+    std::chrono::microseconds m_graphEnd{};
     bool m_graphHasAll = false;
     VideoFrame m_readAhead;
 };

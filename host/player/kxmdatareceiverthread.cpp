@@ -1,15 +1,16 @@
 #include "player/kxmdatareceiverthread.h"
 
 #include "effectdata/sourceinfo.h"
+#include "script/avsreader.h"
 
 namespace {
 
 constexpr int kQueueLength = 4;
 
 /// What is to be played for a location. None on failure, with one plain line in error.
-std::optional<PlaybackPlan> planFor(const QString& url, QString* /*error*/)
+std::optional<PlaybackPlan> planFor(const QString& url, QString* error)
 {
-    return PlaybackPlan::ofFile(url);
+    return Avs::isScript(url) ? Avs::readScript(url, error) : PlaybackPlan::ofFile(url);
 }
 
 } // namespace

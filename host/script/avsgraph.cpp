@@ -1,0 +1,163 @@
+#include "script/avsgraph.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <numeric>
+
+namespace Avs {
+namespace {
+
+/// A fraction, since FFmpeg reads a decimal point by the user's locale.
+QString rateText(double frameRate)
+{
+    // Holds television's rates, such as 30000/1001, as exactly as their decimal forms.
+    constexpr int kDenominator = 1'001'000;
+    const int numerator = qRound(frameRate * kDenominator);
+    const int common = std::gcd(numerator, kDenominator);
+    return QString("%1/%2").arg(numerator / common).arg(kDenominator / common);
+}
+
+/// Whether colour at half resolution survives the cuts and joins of this picture.
+bool allowsHalfColour(const Picture* picture)
+{
+    QPoint origin;
+    if (const auto* crop = std::get_if<Operation::Crop>(&picture->operation))
+        origin = crop->origin;
+    const std::array lengths{origin.x(), origin.y(), picture->size.width(), picture->size.height()};
+    return picture->colours == Colours::Rgb
+           || std::ranges::all_of(lengths, [](int length) { return length % 2 == 0; });
+}
+
+/// The filters of one operation. Between two operations a frame's timestamp is its number.
+struct Filters
+{
+    QString operator()(const Operation::Decode&) const { return numbered(); }
+    QString operator()(const Operation::ChangeRate&) const { return numbered(); }
+
+    QString operator()(const Operation::Scale&) const
+    {
+        // Filters that join pictures insist that their pixels have one shape.
+        return QString("scale=%1:flags=bilinear:out_range=tv,format=%2,setsar=1")
+            .arg(size(), picture.colours == Colours::Rgb ? "gbrp" : yuvFormat);
+    }
+
+    QString operator()(const Operation::Crop& crop) const
+    {
+        return QString("crop=%1:%2:%3").arg(size()).arg(crop.origin.x()).arg(crop.origin.y());
+    }
+
+    QString operator()(const Operation::Pad& pad) const
+    {
+        return QString("pad=%1:%2:%3").arg(size()).arg(pad.origin.x()).arg(pad.origin.y());
+    }
+
+    QString operator()(const Operation::DeleteFrame& deletion) const
+    {
+        return QString("select='not(eq(pts,%1))',setpts='PTS-gt(PTS,%1)'").arg(deletion.frame);
+    }
+
+    QString operator()(const Operation::Stack& stack) const
+    {
+        QString filters = stack.orientation == Qt::Horizontal ? "hstack," : "vstack,";
+        // Stacking forgets it, which would shift the colours of an HD video.
+        if (picture.colourMatrix)
+            filters += QString("setparams=colorspace=%1,").arg(*picture.colourMatrix);
+        return filters + renumbered();
+    }
+
+    QString operator()(const Operation::Mix& mix) const
+    {
+        static constexpr int kPlaneOfChannel[] = {2, 0, 1};
+        QString filter = "mergeplanes=format=gbrp";
+        for (size_t input = 0; input < mix.channels.size(); ++input) {
+            filter += QString(":map%1s=%2:map%1p=%3")
+                          .arg(kPlaneOfChannel[input])
+                          .arg(input)
+                          .arg(kPlaneOfChannel[int(mix.channels[input])]);
+        }
+        return filter + ',' + renumbered();
+    }
+
+    QString operator()(const Operation::Interleave&) const { return "interleave," + renumbered(); }
+
+    /// What an input passes through on its way into the operation; empty for nothing.
+    QString onInput(size_t input) const
+    {
+        if (is<Operation::Interleave>(picture) && input == 1)
+            return renumbered() + ",setpts=PTS+1";
+
+        // Unlike the stacking filters, mergeplanes would end with its shortest input.
+        const int missing =
+            qRound((picture.inputs[input]->secondsLost - picture.secondsLost) * picture.frameRate);
+        if (is<Operation::Mix>(picture) && missing > 0)
+            return QString("tpad=stop_mode=clone:stop=%1").arg(missing);
+        return {};
+    }
+
+    QString size() const { return QString("%1:%2").arg(picture.size.width()).arg(picture.size.height()); }
+    QString numbered() const { return "fps=" + rateText(picture.frameRate); }
+    QString renumbered() const { return "settb=1/(" + rateText(picture.frameRate) + ')'; }
+
+    const Picture& picture;
+    const char* yuvFormat;
+};
+
+class GraphWriter
+{
+public:
+    QString write(const Picture& result)
+    {
+        const std::vector<const Picture*> pictures = ingredients(result);
+        const char* yuvFormat = std::ranges::all_of(pictures, allowsHalfColour) ? "yuv420p" : "yuv444p";
+
+        // A label can be read only once, so a picture is split into one for each of its readers.
+        m_unread[&result] << "[out]";
+        for (const Picture* picture : pictures) {
+            for (const PicturePtr& input : picture->inputs)
+                m_unread[input.get()] << newLabel();
+        }
+
+        for (const Picture* picture : pictures) {
+            const Filters filters{*picture, yuvFormat};
+            QString chain = picture->inputs.empty() ? "[in]" : takeInputs(filters);
+            chain += std::visit(filters, picture->operation);
+            const QStringList outputs = m_unread.value(picture);
+            if (outputs.size() > 1)
+                chain += QString(",split=%1").arg(outputs.size());
+            m_chains << chain + outputs.join(QString());
+        }
+        return m_chains.join(';');
+    }
+
+private:
+    QString takeInputs(const Filters& filters)
+    {
+        QString labels;
+        for (size_t i = 0; i < filters.picture.inputs.size(); ++i) {
+            QString label = m_unread[filters.picture.inputs[i].get()].takeFirst();
+            if (const QString before = filters.onInput(i); !before.isEmpty()) {
+                const QString from = std::exchange(label, newLabel());
+                m_chains << from + before + label;
+            }
+            labels += label;
+        }
+        return labels;
+    }
+
+    QString newLabel() { return QString("[p%1]").arg(m_labelCount++); }
+
+    QStringList m_chains;
+    QHash<const Picture*, QStringList> m_unread;
+    int m_labelCount = 0;
+};
+
+} // namespace
+
+QString filterGraph(const Picture& picture)
+{
+    return GraphWriter().write(picture);
+}
+
+} // namespace Avs

@@ -1,0 +1,75 @@
+#include "script/avsreader.h"
+
+#include "script/avserror.h"
+#include "script/avsevaluator.h"
+#include "script/avsgraph.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace Avs {
+namespace {
+
+constexpr qint64 kMaxScriptBytes = 64 * 1024;
+constexpr qsizetype kMaxReasonLength = 120;
+
+QString textOf(const QString& path)
+{
+    // Opening a pipe could wait for ever.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw Error{Error::tr("its file cannot be read")};
+    const QByteArray bytes = file.read(kMaxScriptBytes + 1);
+    if (bytes.size() > kMaxScriptBytes)
+        throw Error{Error::tr("it is too long")};
+    return QString::fromUtf8(bytes);
+}
+
+MediaFile probe(const QString& path)
+{
+    const std::optional<MediaInfo> info = probeMedia(path);
+    if (!info)
+        throw Error{Error::tr("\"%1\" cannot be opened").arg(QFileInfo(path).fileName())};
+    return {path, *info};
+}
+
+PlaybackPlan planOf(const Clip& clip)
+{
+    const Picture& picture = *clip.picture;
+    PlaybackPlan plan{sourceFile(picture), std::nullopt, clip.sound};
+    if (!isAsDecoded(picture))
+        plan.graph = {filterGraph(picture), picture.size, clip.displayRatio(), picture.frameRate};
+    return plan;
+}
+
+QString describe(const Error& error)
+{
+    // A name from the script may be of any length, and a file's name may hold line breaks.
+    QString reason = error.text.simplified();
+    if (reason.size() > kMaxReasonLength)
+        reason = reason.left(kMaxReasonLength / 2) + QChar(u'…') + reason.right(kMaxReasonLength / 2);
+    return error.line ? Error::tr("Script error in line %1: %2.").arg(QString::number(error.line), reason)
+                      : Error::tr("The script cannot be played: %1.").arg(reason);
+}
+
+} // namespace
+
+bool isScript(const QString& path)
+{
+    return path.endsWith(".avs", Qt::CaseInsensitive);
+}
+
+std::optional<PlaybackPlan> readScript(const QString& path, QString* error)
+{
+    const QDir folder = QFileInfo(path).absoluteDir();
+    try {
+        return planOf(evaluate(parse(textOf(path)),
+                               [&](const QString& name) { return probe(folder.absoluteFilePath(name)); }));
+    } catch (const Error& failure) {
+        if (error)
+            *error = describe(failure);
+        return std::nullopt;
+    }
+}
+
+} // namespace Avs

@@ -1,0 +1,191 @@
+#include "threed/avsgenerator.h"
+
+#include "script/avsquote.h"
+#include "threed/avstemplates.h"
+
+#include <QMap>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace {
+
+using Placeholders = QMap<QString, QString>;
+
+constexpr char kHeaderScript[] = "/AVSScripts/Pattern/StandardHeader.pat";
+constexpr char kToYv12[] = R"(.swscale(colorspace="yv12"))";
+constexpr double kHighestFrameRate = 100;
+constexpr double kFallbackFrameRate = 25;
+
+/// In one pass, so that a path which looks like a placeholder stays as it is.
+QString filled(const QString& text, const Placeholders& values)
+{
+    QStringList names;
+    for (auto name = values.keyBegin(); name != values.keyEnd(); ++name)
+        names << QRegularExpression::escape(*name);
+
+    QString result;
+    qsizetype copied = 0;
+    for (const QRegularExpressionMatch& match : QRegularExpression(names.join('|')).globalMatch(text)) {
+        result += text.sliced(copied, match.capturedStart() - copied) + values[match.captured()];
+        copied = match.capturedEnd();
+    }
+    return result + text.sliced(copied);
+}
+
+Placeholders anaglyphViews(const char* first, const char* second, bool swapped)
+{
+    return {{"$PART1", swapped ? second : first}, {"$PART2", swapped ? first : second}};
+}
+
+Placeholders stacked(const QString& expression, const QString& resize = {})
+{
+    return {{"$VideoStacked", "VideoStacked = " + expression},
+            {"$VideoResize", resize},
+            {"$RETURN", "VideoStacked"}};
+}
+
+QString scaledTo(const QSize& frame)
+{
+    return QString("VideoStacked = VideoStacked.swscale(width=%1, height=%2)")
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+/// Empty for an output that is no layout. The uneven blanks are part of what the engine is given.
+Placeholders layoutValues(const ScriptSettings& settings)
+{
+    const bool swapped = settings.swapChecked && !settings.swapHidden;
+    const QString views = swapped ? "(dependsview, baseview)" : "(baseview, dependsview)";
+
+    switch (shellContentType(settings)) {
+    case ShellContentType::Anaglyph:
+        // Channels are merged in RGB. The template names a colour space only where it decodes.
+        return {{"yv12", "rgb32"},
+                {"$VideoStacked", ""},
+                {"$VideoResize", anaglyphLines(settings.swapChecked)},
+                {"$RETURN", "VideoStacked"}};
+    case ShellContentType::AnaglyphOf2D:
+        return anaglyphViews("f1", "f2", swapped);
+    case ShellContentType::SideBySide:
+        return stacked(swapped ? "StackHorizontal(dependsview,baseview)"
+                               : "StackHorizontal(baseview ,dependsview)",
+                       scaledTo(frameSizeOf(settings.viewSize, StereoFormat::SideBySide)));
+    case ShellContentType::SideBySideOf2D:
+        return stacked("StackHorizontal" + views + kToYv12);
+    case ShellContentType::SideBySideHalf:
+        return stacked("StackHorizontal" + views + kToYv12, AVS_SQUEEZE_WIDTH);
+    case ShellContentType::TopBottom:
+        return stacked(swapped ? "StackVertical(dependsview,baseview)"
+                               : "StackVertical(baseview,dependsview)",
+                       scaledTo(frameSizeOf(settings.viewSize, StereoFormat::TopBottom)));
+    case ShellContentType::TopBottomOf2D:
+        return stacked("StackVertical" + views + kToYv12);
+    case ShellContentType::TopBottomHalf:
+        return stacked("StackVertical" + views, AVS_SQUEEZE_HEIGHT);
+    case ShellContentType::LeftView:
+    case ShellContentType::TopView:
+        return stacked("baseview");
+    case ShellContentType::RightView:
+    case ShellContentType::BottomView:
+    case ShellContentType::Sequential:
+        return stacked("dependsview");
+    }
+    return {};
+}
+
+/// Turns the cuts that do not fit the source into comments.
+Placeholders cuttingValues(StereoFormat source)
+{
+    if (isTopBottom(source))
+        return {{"$REM_TB", ""}, {"$REM_LR", "#"}};
+    if (isSideBySide(source) || source == StereoFormat::Anaglyph)
+        return {{"$REM_TB", "#"}, {"$REM_LR", ""}};
+    return {};
+}
+
+double displayRatio(const ScriptSettings& settings)
+{
+    // A source of unknown size is taken to fill the view.
+    return settings.sourceSize.isEmpty() ? aspectRatio(settings.viewSize)
+                                         : viewAspectRatio(settings.sourceSize, settings.source);
+}
+
+double outputFrameRate(double sourceRate)
+{
+    return sourceRate > 0 && sourceRate <= kHighestFrameRate ? sourceRate : kFallbackFrameRate;
+}
+
+} // namespace
+
+ShellContentType shellContentType(const ScriptSettings& settings)
+{
+    using Purpose = ScriptSettings::Purpose;
+    const StereoFormat output = settings.output;
+
+    if (!settings.is3DSrc) {
+        if (output == StereoFormat::Anaglyph)
+            return ShellContentType::AnaglyphOf2D;
+        if (output == StereoFormat::SideBySide)
+            return ShellContentType::SideBySideOf2D;
+        if (output == StereoFormat::TopBottom)
+            return ShellContentType::TopBottomOf2D;
+    } else if (settings.purpose == Purpose::SourceChoice && output == StereoFormat::Source2D) {
+        return ShellContentType::LeftView;
+    } else if (settings.purpose == Purpose::Output2D && isTopBottom(settings.source)) {
+        return output == StereoFormat::Output2D ? ShellContentType::TopView : ShellContentType::BottomView;
+    }
+    return ShellContentType(output);
+}
+
+bool hasOutputLayout(const ScriptSettings& settings)
+{
+    return !layoutValues(settings).isEmpty();
+}
+
+QString scriptTemplate(const ScriptSettings& settings)
+{
+    if (settings.is3DSrc)
+        return AVS_SHELL_3D_NEW;
+    if (settings.output == StereoFormat::Anaglyph)
+        return AVS_SHELL_COLOR_2D_NEW;
+    if (settings.output == StereoFormat::Sequential)
+        return AVS_SHELL_COLOR_2D_SHUTTER;
+    return AVS_SHELL_2D_NEW;
+}
+
+QString anaglyphLines(bool swapped)
+{
+    return filled(AVS_SHELL_COLOR, anaglyphViews("baseview", "dependsview", swapped));
+}
+
+QString composeScript(const ScriptSettings& settings)
+{
+    // A quoted path brings its own quotes, so it replaces those of the template too.
+    Placeholders values{
+        {R"("$HEADER")", Avs::quotedPath(settings.applicationDir + kHeaderScript)},
+        {R"("$FILENAME")", Avs::quotedPath(settings.sourcePath)},
+        {R"("$FFINDEX")", Avs::quotedPath(QString(settings.indexPath).replace('\\', '/'))},
+        {"$VideoThreads", QString::number(settings.threads)},
+        {"$AudioTrack", QString::number(settings.audioIndex)},
+        {"$WIDTH", QString::number(settings.sourceSize.width())},
+        {"$HEIGHT", QString::number(settings.sourceSize.height())},
+        {"$HALF_WIDTH", QString::number(settings.sourceSize.width() / 2)},
+        {"$HALF_HEIGHT", QString::number(settings.sourceSize.height() / 2)},
+        {"$RATIO", QString::number(settings.depth)},
+        {"$OutputWidth", QString::number(settings.viewSize.width())},
+        {"$OutputHeight", QString::number(settings.viewSize.height())},
+        {"$OutputFrameRate", QString::number(outputFrameRate(settings.frameRate))},
+        {"$DisplayRatio", QString::number(displayRatio(settings), 'f', 3)},
+        {"$VideoFormat", ""},
+        {"$VideoResize", ""},
+    };
+    values.insert(cuttingValues(settings.source));
+    values.insert(layoutValues(settings));
+    return filled(AVS_HEADER + scriptTemplate(settings), values);
+}
+
+int cpuNumber()
+{
+    static const int count = QThread::idealThreadCount();
+    return count;
+}

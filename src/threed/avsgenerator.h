@@ -1,0 +1,59 @@
+#pragma once
+
+#include "framework/base/export.h"
+#include "threed/stereoformat.h"
+
+#include <QString>
+
+/// All that the text of a 3D script depends on.
+struct ScriptSettings
+{
+    /// Only a 3D source has scripts for the last two.
+    enum class Purpose { Output3D, Output2D, SourceChoice };
+
+    bool is3DSrc = false;
+    Purpose purpose = Purpose::Output3D;
+    StereoFormat source = StereoFormat::Source2D;
+    StereoFormat output = StereoFormat::Anaglyph;
+    QSize sourceSize;
+    QSize viewSize; ///< Of one view of the output.
+    int depth = 0;  ///< How far a 2D picture is widened, in half per cent.
+    bool swapChecked = false;
+    bool swapHidden = false; ///< Only the anaglyph of a 3D source heeds a hidden swap box.
+    double frameRate = 0;
+    int audioIndex = -1;
+    int threads = 1;
+    QString sourcePath;
+    QString indexPath;
+    QString applicationDir; ///< The engine's header script is installed below it.
+};
+
+/// The way in which a script joins its two views. Where the name is that of a StereoFormat, so is the code.
+enum class ShellContentType {
+    Anaglyph = 1,
+    AnaglyphOf2D = 2,
+    SideBySide = 3,
+    SideBySideOf2D = 4,
+    SideBySideHalf = 5,
+    LeftView = 6,
+    RightView = 7,
+    TopBottom = 8,
+    TopBottomOf2D = 9,
+    TopBottomHalf = 10,
+    TopView = 11,
+    BottomView = 12,
+    Sequential = 14,
+};
+
+/// May be none of the named values, for an output that is no layout.
+ShellContentType shellContentType(const ScriptSettings& settings);
+/// False when the script keeps the placeholders of its layout, for want of one.
+bool hasOutputLayout(const ScriptSettings& settings);
+QString scriptTemplate(const ScriptSettings& settings);
+/// The lines that merge the views of a 3D source into an anaglyph.
+QString anaglyphLines(bool swapped);
+/// The whole script, header included.
+QString composeScript(const ScriptSettings& settings);
+
+/// The number of processors, which is how many decoder threads a script asks for.
+KXEFFECTEDIT_EXPORT int cpuNumber();

@@ -1,0 +1,142 @@
+#include "host/script/scriptfile.h"
+#include "script/audiopreviewscript.h"
+#include "script/avsquote.h"
+#include "script/avsreader.h"
+#include "support/kxtest.h"
+
+namespace {
+
+/// The lines after a first one that opens a picture of 320x180, at 25 frames a second, as "clip".
+QString afterSource(const QString& lines)
+{
+    return "clip = ffmpegSource(" + Avs::quotedPath(clipPath("quarters.mkv")) + ")\n" + lines;
+}
+
+} // namespace
+
+class AvsReaderTest : public KxTest
+{
+    Q_OBJECT
+
+private slots:
+    void calculatesAsTheEngineDoes_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("expected");
+
+        QTest::newRow("division truncates") << "n = 100 + 7 / 2 * 10 + -7 / 2" << 127;
+        QTest::newRow("products bind alike") << "n = 7 * 9 % 10 * 20 / 3" << 20;
+        QTest::newRow("sums come last, from the left") << "n = 103 - 103 % 4 - 10 + 2 * 3" << 96;
+        QTest::newRow("parentheses") << "n = (103 - 3) % (4 + 26)" << 10;
+        QTest::newRow("names ignore case") << "ResW = WIDTH(Clip)\nN = resw - 20" << 300;
+        QTest::newRow("names of functions are free")
+            << "width = 5\nfinal = clip\nn = width(final) + width" << 325;
+        QTest::newRow("no parentheses") << "n = clip.height + clip.Width()" << 500;
+        QTest::newRow("blanks and comments") << " \r\n\tn\t= 12 # n = \"13\r\n## n = 14\n" << 12;
+        QTest::newRow("the header does nothing") << "import(\"/none.pat\")\nSetMemoryMax(16)\nn = 8" << 8;
+        QTest::newRow("a long sum") << "n = 1" + QString("+1-1").repeated(15000) << 1;
+    }
+    void calculatesAsTheEngineDoes()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, expected);
+
+        QString error;
+        const auto plan = Avs::readScript(
+            scriptFile(afterSource(lines + "\nRETURN clip.swscale(height=2, width=n)\nnever.reached")),
+            &error);
+
+        QVERIFY2(plan, qPrintable(error));
+        QCOMPARE(plan->graph->size, QSize(expected, 2));
+    }
+
+    void anyPathComesBackAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("quotes") << "\"a\"\"b\"\"\"c\"";
+        QTest::newRow("script") << "\"+Chr(34)+\") # x = \\";
+        QTest::newRow("placeholders") << "%1 %2 $WIDTH";
+        QTest::newRow("filter graph") << "[in];movie='a':b,c";
+        QTest::newRow("line breaks and letters") << QString::fromUtf8(" é\r\n映画\t🎬 ");
+    }
+    void anyPathComesBackAsItWas()
+    {
+        QFETCH(QString, name);
+        const QString path = QDir::temp().filePath(name);
+        QVERIFY(QFile::copy(clipPath("quarters.mkv"), path));
+        const SoundSource sound{path, 2, true};
+
+        const auto plan = Avs::readScript(scriptFile(Avs::audioPreviewScript(path, sound)));
+
+        QVERIFY(plan);
+        QCOMPARE(plan->videoFile, path);
+        QVERIFY(plan->sound == sound);
+        QVERIFY(!plan->graph);
+    }
+
+    void refusesInOneLine_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+
+        const auto row = [](const char* name, const QString& lines, int line, const QString& reason) {
+            QTest::newRow(name) << lines << line << reason;
+        };
+        row("unknown function", "\nclip.Sharpen(1)", 3, "\"Sharpen\" is not known");
+        row("unknown variable", "a = \"two\nlines\"\nreturn other", 4, "\"other\" is not known");
+        row("endless name", QString(9000, 'x'), 2, "is not known");
+        row("placeholder", "$VideoStacked", 2, "syntax error");
+        row("open call", "width(clip\n)", 2, "syntax error");
+        row("open text", "\n\nimport(\"a)\n", 4, "syntax error");
+        row("two values", "return clip clip", 2, "syntax error");
+        row("deep parentheses", QString(30000, '(') + '1' + QString(30000, ')'), 2, "nested too deeply");
+        row("deep calls", QString("f(").repeated(30000), 2, "nested too deeply");
+        row("deep signs", QString(30000, '-') + '1', 2, "nested too deeply");
+        row("division by zero", "1 % 0", 2, "division by zero");
+        row("overflow", "(-2147483647 - 1) / -1", 2, "too large");
+        row("long number", "99999999999", 2, "too large");
+        row("growing text", "s = \"ab\"\n" + QString("s = s + s\n").repeated(60), 15, "too long");
+        row("sum of clips", "clip + 1", 2, "\"+\" cannot be used");
+        row("missing argument", "clip.Crop(0, 0, 4)", 2, "\"height\" is missing");
+        row("wrong argument", "clip.swscale(width=\"4\")", 2, "\"width\" is missing or wrong");
+        row("unknown argument", "clip.swscale(depth=4)", 2, "\"depth\" is not expected");
+        row("one argument too many", "width(clip, 1)", 2, "too many arguments");
+        row("crop to the right", "clip.Crop(2, 0, 320, 180)", 2, "within the picture of 320x180");
+        row("crop above", "clip.Crop(0, -2, 8, 8)", 2, "within the picture");
+        row("crop far below", "clip.Crop(0, 2147483647, 8, 2147483647)", 2, "within the picture");
+        row("huge", "clip.swscale(width=99999, height=99999)", 2, "99999x99999 is too large");
+        row("huge bars", "clip.ResizeLetterBox(16000, 16000)", 2, "16000x16000 is too large");
+        row("no size", "clip.ResizeLetterBox(0, 10)", 2, "cannot be 0x10");
+        row("no ratio", "clip.DisplayRatio(0.000)", 2, "\"ratio\"");
+        row("growing stack", QString("clip = StackVertical(clip, clip)\n").repeated(30), 8, "too large");
+        row("growing rate", QString("clip = Interleave(clip, clip)\n").repeated(30), 7, "frames a second");
+        row("unlike sizes", "StackVertical(clip, clip.Crop(0, 0, 8, 8))", 2, "differ in size");
+        row("unlike rates", "Interleave(clip, clip.ConvertFPS(30))", 2, "differ in frame rate");
+        row("channel of YUV", "clip.ShowRed", 2, "only an RGB clip");
+        row("long chain", "clip" + QString(".DeleteFrame(0)").repeated(4000), 2, "too many clips");
+        row("many large pictures",
+            "clip.swscale(width=6000, height=6000)" + QString(".DeleteFrame(0)").repeated(9), 0, "memory");
+        row("missing source", "ffmpegSource(\"/no\nsuch.mkv\")", 2, "\"no such.mkv\" cannot be opened");
+        row("no result", "return 5", 0, "returns no video");
+        row("too long", QString(100'000, ' '), 0, "too long");
+    }
+    void refusesInOneLine()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+
+        QString error;
+        QVERIFY(!Avs::readScript(scriptFile(afterSource(lines)), &error));
+
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(line ? error.contains(QString("line %1:").arg(line)) : !error.contains("line"),
+                 qPrintable(error));
+        QVERIFY(!error.contains('\n') && error.size() < 200);
+    }
+};
+
+KX_TEST_MAIN(AvsReaderTest)
+#include "tst_avsreader.moc"
