@@ -57,6 +57,7 @@ private slots:
     void theComparingLayoutFitsTheContainer();
     void comparingShowsTheOriginalAboveTheOutput();
     void theModeIsRecorded();
+    void theAssistantWorksOnTheSurfaceOfTheMode();
     void anAudioResetLetsTheHostSwapTheSource();
     void aResetReopensTheLastSource();
 };
@@ -119,6 +120,43 @@ void EditPlayerTest::theModeIsRecorded()
         QCOMPARE(player.editButton()->isEnabled(), comparing);
         QCOMPARE(player.compareButton()->isEnabled(), !comparing);
     }
+}
+
+void EditPlayerTest::theAssistantWorksOnTheSurfaceOfTheMode()
+{
+    Player player;
+    KxEffectModel& model = *player.effects;
+    model.setData(CropKey::Width, 100, EffectType::Crop, kTypeItem);
+    const auto isAssisted = [&model](KxGlVideoPlayer* surface) {
+        const QString type = model.currentItem();
+        const QImage picture = surface->grab().toImage();
+        model.setCurrentItem(EffectType::Color);
+        const bool hasHandles = surface->grab().toImage() != picture;
+        model.setCurrentItem(type);
+
+        const QVariant left = model.data(CropKey::Left, EffectType::Crop, kTypeItem);
+        QTest::keyClick(surface, Qt::Key_Right);
+        const bool moves = model.data(CropKey::Left, EffectType::Crop, kTypeItem) != left;
+        QTest::qVerify(hasHandles == moves, "Drawing and input go together", "", __FILE__, __LINE__);
+        return moves;
+    };
+
+    model.setCurrentItem(EffectType::Crop);
+    QVERIFY(isAssisted(player.editablePlayer()));
+    player.compareButton()->click();
+    QVERIFY(isAssisted(player.primitivePlayer()));
+    QVERIFY(!isAssisted(player.editablePlayer()));
+
+    player.primitivePlayer()->setCursor(Qt::SizeHorCursor);
+    model.setCurrentItem(EffectType::Audio);
+    QCOMPARE(player.primitivePlayer()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(!isAssisted(player.primitivePlayer()));
+
+    player.editButton()->click();
+    model.setCurrentItem(EffectType::Crop);
+    QVERIFY(isAssisted(player.editablePlayer()));
+    QTest::mouseClick(player.editablePlayer(), Qt::LeftButton);
+    QVERIFY2(!player.isPlaying(), "A click on the picture is the assistant's");
 }
 
 void EditPlayerTest::anAudioResetLetsTheHostSwapTheSource()
