@@ -136,7 +136,7 @@ Av::Frame StreamDecoder::decode()
             stamp(*frame);
             return frame;
         }
-        if (result == AVERROR_EOF || (result == AVERROR(EAGAIN) && !sendPacket()))
+        if (result == AVERROR_EOF || !sendPacket())
             break;
     }
     return nullptr;

@@ -69,12 +69,8 @@ KxEffectEditPlayer::KxEffectEditPlayer(QWidget* parent, Qt::WindowFlags flags, b
 
 KxEffectEditPlayer::~KxEffectEditPlayer()
 {
-    // The surfaces outlive these members, and still get events as they go.
-    editablePlayer()->removeEventFilter(this);
-    if (primitivePlayer()) {
-        primitivePlayer()->removeEventFilter(this);
+    if (primitivePlayer())
         primitivePlayer()->setHandler(nullptr);
-    }
 }
 
 void KxEffectEditPlayer::setupLayout()

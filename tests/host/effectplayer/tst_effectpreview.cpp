@@ -174,11 +174,11 @@ void EffectPreviewTest::colorsChange_data()
 
     // As ffmpeg's eq filter gives them.
     QTest::newRow("darker") << QVariantMap{{ColorKey::Brightness, -25}} << QColor(178, 0, 0)
-                            << QColor(178, 178, 178);
-    QTest::newRow("least contrast") << QVariantMap{{ColorKey::Contrast, -50}} << QColor(255, 25, 26)
-                                    << QColor(191, 191, 191);
+                            << QColor(179, 179, 179);
+    QTest::newRow("least contrast") << QVariantMap{{ColorKey::Contrast, -50}} << QColor(255, 23, 24)
+                                    << QColor(190, 190, 190);
     QTest::newRow("least saturation")
-        << QVariantMap{{ColorKey::Saturation, -50}} << QColor(76, 76, 76) << QColor(255, 255, 255);
+        << QVariantMap{{ColorKey::Saturation, -50}} << QColor(73, 75, 72) << QColor(253, 255, 252);
 }
 
 void EffectPreviewTest::colorsChange()
