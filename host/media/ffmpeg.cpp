@@ -48,6 +48,8 @@ int Av::videoStreamOf(const AVFormatContext& input)
     for (unsigned index = 0; index < input.nb_streams; ++index) {
         const AVStream& stream = *input.streams[index];
         const AVCodecParameters& codec = *stream.codecpar;
+        if (codec.codec_id == AV_CODEC_ID_ANSI) // FFmpeg would play any ".txt" as a scrolling terminal.
+            continue;
         if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.width > 0 && codec.height > 0
             && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))
             return int(index);

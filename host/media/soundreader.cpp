@@ -127,7 +127,8 @@ bool SoundReader::decodeMore()
     Av::Frame frame = m_decoder->next();
     // A pass that gave nothing would be repeated without end.
     if (!frame && m_looped && m_decodedUpTo > 0) {
-        seek(0ms);
+        m_decoder->seek(0ms);
+        m_decodedUpTo = 0;
         frame = m_decoder->next();
     }
     if (frame)

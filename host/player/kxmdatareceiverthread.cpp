@@ -66,9 +66,9 @@ void KxmDataReceiverThread::seek(Time position)
 
 void KxmDataReceiverThread::close()
 {
-    m_cancelled = true;
     open({});
-    m_closedSerial = m_nextRequest.serial;
+    m_closedSerial = m_settledSerial = m_nextRequest.serial;
+    submit();
 }
 
 std::optional<KxmDataReceiverThread::Time> KxmDataReceiverThread::nextFrameTime() const
@@ -97,6 +97,7 @@ bool KxmDataReceiverThread::atEnd() const
 
 void KxmDataReceiverThread::submit()
 {
+    m_submitTimer.stop();
     Request request = m_nextRequest;
     m_nextRequest.source.reset();
     {
@@ -105,6 +106,8 @@ void KxmDataReceiverThread::submit()
             request.source = m_request->source;
         m_request = request;
         m_queue.clear();
+        if (request.serial == m_closedSerial)
+            m_cancelled = true;
     }
     m_wake.wakeOne();
     start();

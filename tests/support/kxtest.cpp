@@ -33,8 +33,9 @@ int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTes
 
 void KxTest::init()
 {
-    // The platform without a display warns of each window feature that it lacks.
-    QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support)"));
+    // The platform without a display warns of each window feature that it lacks. No sound server is
+    // found either, as the user's folders have been moved.
+    QTest::failOnWarning(QRegularExpression("^(?!This plugin does not support|PulseAudioService)"));
 
     KxApplication::pref()->clear();
     KxApplication::setSkin(std::nullopt);

@@ -6,6 +6,7 @@
 #include "framework/base/preferences.h"
 #include "framework/dialog/kxeffectcontrolpanel.h"
 #include "framework/dialog/kxsettingpanelcreator.h"
+#include "preview/kxeffecteditplayer.h"
 #include "task/kxmtaskitem.h"
 #include "ui_effectdialog.h"
 
@@ -68,9 +69,26 @@ void KxEffectEditDialog::createAndLayoutUI()
     left->setSpacing(0);
     left->addWidget(m_panel->tree());
     left->addWidget(m_panel->container());
+    createPlayerWidget();
 
+    connect(m_panel->container(), &KxEffectSettingContainer::resetPlayerForAudioEffect, m_player.get(),
+            &KxEffectEditPlayer::slotResetPlayerForAudioEffect);
     connect(m_panel->container(), &KxEffectSettingContainer::resetPlayerForSubtitle, this,
             &KxEffectEditDialog::resetPlayerForSubtitleEffect);
+    connect(m_player.get(), &KxEffectEditPlayer::resetPalyerForAudioEffect, this,
+            &KxEffectEditDialog::resetPalyerForAudioEffect);
+    if (hostAnswersApply())
+        connect(m_player.get(), &KxEffectEditPlayer::showDifferentHintMsgBox, m_player.get(),
+                &KxEffectEditPlayer::slotShowDifferentHintMsgBox);
+}
+
+void KxEffectEditDialog::createPlayerWidget()
+{
+    m_player = std::make_unique<KxEffectEditPlayer>(m_ui->preViewFrame, Qt::WindowFlags(), false, false);
+    m_player->setupLayout();
+    auto* layout = new QHBoxLayout(m_ui->preViewFrame);
+    layout->setContentsMargins({});
+    layout->addWidget(m_player.get());
 }
 
 void KxEffectEditDialog::InitEffectDataModel(const EffectControlItem* items)
@@ -110,6 +128,7 @@ void KxEffectEditDialog::update_modelandinfo()
         connect(m_model.get(), &KxEffectModel::effectDataChanged, this,
                 &KxEffectEditDialog::on_updateapplayui);
 
+    m_player->UpdateEffectEdit(m_info, m_model.get());
     if (m_model)
         m_model->setCurrentItem(firstEffectType());
 }
@@ -136,11 +155,15 @@ void KxEffectEditDialog::setSourceAndProfileData(void* source, void* profile)
     m_profileData = profile;
 }
 
-void KxEffectEditDialog::setPlayDefault() {}
+void KxEffectEditDialog::setPlayDefault()
+{
+    m_player->setPlayDefault();
+}
 
 void KxEffectEditDialog::slotLangChanged()
 {
     m_ui->retranslateUi(this);
+    m_player->retranslateUi();
     setDialogTitle();
 }
 

@@ -5,6 +5,7 @@
 #include "framework/base/export.h"
 
 class KxEffectControlPanel;
+class KxEffectEditPlayer;
 class KxmTaskItem;
 class Ui_effectDialog;
 
@@ -69,6 +70,7 @@ private slots:
 
 private:
     void createAndLayoutUI();
+    void createPlayerWidget();
     bool hasUnappliedChanges() const;
     bool prepareTaskItem();
     /// Returns the host's answer.
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<Ui_effectDialog> m_ui;
     std::unique_ptr<KxEffectControlPanel> m_panel;
     std::unique_ptr<KxEffectModel> m_model;
+    std::unique_ptr<KxEffectEditPlayer> m_player; ///< Goes before the model that it draws.
     QMap<QString, QVariant> m_info;
     KxmTaskItem* m_taskItem; ///< The host owns it.
     void* m_sourceData = nullptr;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/itemlist.h"
+
+#include <QWidget>
+
+class EffectTool;
+class QListWidget;
+
+/// The list of the given videos, with a button for each of the library's tools.
+class HostWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The items must outlive the window.
+    explicit HostWindow(ItemList& items);
+
+    void openEffects();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    KxmTaskItem& currentItem() const;
+
+    ItemList& m_items;
+    QListWidget* m_list;
+    EffectTool* m_effectTool;
+};

@@ -1,0 +1,90 @@
+#include "app/itemfactory.h"
+
+#include "effectdata/sourceinfo.h"
+#include "player/previewcellinfo.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+/// The first track of a kind is the chosen one.
+void addTrack(KxEffectModel& model, const QString& type, QVariantMap track)
+{
+    const bool first = model.childCount(type) == 0;
+    track.insert(ItemKey::CheckState, first);
+    track.insert(ItemKey::SelectState, first);
+    model.addDataItem(type, track);
+}
+
+void addAudioTracks(KxmTaskItemData& data, const MediaInfo& media)
+{
+    const QList<StreamInfo> streams = media.streamsOf(StreamInfo::Kind::Audio);
+    for (const StreamInfo& stream : streams) {
+        addTrack(*data.effectData(), EffectType::Audio,
+                 {{AudioKey::IsFile, false},
+                  {AudioKey::TrackId, stream.index},
+                  {AudioKey::DisplayName, stream.title}});
+    }
+    if (!streams.isEmpty())
+        data.setAudioIndex(streams.first().index);
+}
+
+void addSubtitleTracks(KxmTaskItemData& data, const MediaInfo& media)
+{
+    for (const StreamInfo& stream : media.streamsOf(StreamInfo::Kind::Subtitle)) {
+        addTrack(*data.effectData(), EffectType::Subtitle,
+                 {{SubtitleKey::FromFile, false}, {SubtitleKey::DisplayName, stream.title}});
+    }
+}
+
+} // namespace
+
+std::optional<VideoFile> probeVideo(const QString& path, QString* error)
+{
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        *error = QCoreApplication::translate("kxhost", "This is a folder, not a video.");
+        return std::nullopt;
+    }
+    const std::optional<MediaInfo> media = probeMedia(path, error);
+    if (!media)
+        return std::nullopt;
+    if (!media->hasVideo()) {
+        *error = QCoreApplication::translate("kxhost", "The file holds no video.");
+        return std::nullopt;
+    }
+    return VideoFile{file.absoluteFilePath(), *media};
+}
+
+std::unique_ptr<KxmTaskItem> makeItem(const VideoFile& video, KxmTaskItem* movie)
+{
+    auto item = std::make_unique<KxmTaskItem>(KxmConvertTaskUtils::encodeUrl(video.path), movie);
+    item->setCurFrameRate(video.media.frameRate);
+
+    KxmTaskItemData& data = *item->data();
+    data.setVideoSize(video.media.videoSize);
+    addAudioTracks(data, video.media);
+    addSubtitleTracks(data, video.media);
+
+    PreviewCellInfo preview;
+    preview.url = video.path;
+    preview.displayName = QFileInfo(video.path).fileName();
+    preview.duration = video.media.duration.count();
+    preview.displayAspectRatio = video.media.displayAspectRatio;
+    data.effectData()->setData(EffectKey::AvsInfo, QVariant::fromValue(preview), EffectType::Effect,
+                               kTypeItem);
+    return item;
+}
+
+QVariantMap sourceInfoOf(const KxmTaskItem& item)
+{
+    const KxmTaskItemData& data = *item.data();
+    const auto preview =
+        data.effectData()->data(EffectKey::AvsInfo, EffectType::Effect, kTypeItem).value<PreviewCellInfo>();
+    return {{SourceKey::Width, data.videoSize().width()},
+            {SourceKey::Height, data.videoSize().height()},
+            {SourceKey::AspectRatio, preview.displayAspectRatio},
+            {SourceKey::DisplayName, preview.displayName},
+            {SourceKey::Path, preview.url}};
+}

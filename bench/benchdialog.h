@@ -1,0 +1,41 @@
+#pragma once
+
+#include "effectplayer/kxmeffectpreviewwidget.h"
+#include "framework/dialog/kxeffecteditdialog.h"
+
+#include <functional>
+
+inline constexpr QSize kSurfaceSize(960, 540);
+
+/// Times what a preview shows on its surface, up to the painted picture.
+class SurfaceWatch : public QObject
+{
+public:
+    SurfaceWatch(KxMediaPreviewWidget& preview, KxGlVideoPlayer& surface);
+
+    /// From the action until the surface has been painted with all that it asked for.
+    double millisecondsToPaint(const std::function<void()>& action);
+    /// Paints that many frames from the start on, each as soon as it is there.
+    double millisecondsToPlay(int frames);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    KxMediaPreviewWidget& m_preview;
+    bool m_painted = false;
+};
+
+/// The effect dialog as a host opens it: on a clip, with all its panels made and a surface of kSurfaceSize.
+class BenchDialog : public KxEffectEditDialog
+{
+public:
+    explicit BenchDialog(const QString& clip);
+
+    /// Moves to a new item.
+    void open(const QString& clip);
+    void setColor(const char* key, int value);
+
+    KxmEffectPreviewWidget& preview;
+    SurfaceWatch watch;
+};

@@ -1,0 +1,95 @@
+#include "bench/measurement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTimer>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kLongestWait = 2min;
+
+void runFfmpeg(const QStringList& arguments)
+{
+    if (QProcess::execute(KX_FFMPEG_PROGRAM, QStringList{"-nostdin", "-v", "error", "-y"} + arguments) != 0)
+        throw std::runtime_error("ffmpeg failed: " + arguments.join(' ').toStdString());
+}
+
+} // namespace
+
+Figure ratio(const QString& key, double ours, double other, double atMost)
+{
+    return {key, ours / other, atMost, QString::asprintf("%.1f ms / %.1f ms", ours, other)};
+}
+
+Measurement::Measurement(const char* name, QList<Figure> (*run)())
+    : name(name)
+    , run(run)
+{
+    all().append(this);
+}
+
+QList<const Measurement*>& Measurement::all()
+{
+    static QList<const Measurement*> measurements;
+    return measurements;
+}
+
+QString scratchPath(const QString& name)
+{
+    return QDir::temp().filePath(name);
+}
+
+QString clip(const QSize& size, int frames)
+{
+    const QString dimensions = QString::asprintf("%dx%d", size.width(), size.height());
+    const QString path = scratchPath(QString("%1-%2.mp4").arg(dimensions).arg(frames));
+    if (!QFile::exists(path)) {
+        runFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=s=%1:r=%2").arg(dimensions).arg(kFrameRate), //
+                   "-f", "lavfi", "-i", "sine", "-t", QString::number(double(frames) / kFrameRate),    //
+                   "-c:v", "libx264", "-preset", "veryfast", "-g", QString::number(kKeyFrameInterval), //
+                   "-sc_threshold", "0", path});
+    }
+    return path;
+}
+
+double millisecondsOf(const std::function<void()>& action)
+{
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double ffmpegMilliseconds(const QStringList& arguments)
+{
+    return millisecondsOf([&arguments] { runFfmpeg(arguments); });
+}
+
+double percentile(QList<double> values, int percent)
+{
+    std::ranges::sort(values);
+    return values.at(qsizetype(std::ceil(double(values.size()) * percent / 100)) - 1);
+}
+
+double median(const QList<double>& values)
+{
+    return percentile(values, 50);
+}
+
+void waitUntil(const std::function<bool()>& condition)
+{
+    QTimer patience;
+    patience.setSingleShot(true);
+    patience.start(kLongestWait);
+    while (!condition()) {
+        if (!patience.isActive())
+            throw std::runtime_error("Waited in vain");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}

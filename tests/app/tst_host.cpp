@@ -1,0 +1,129 @@
+#include "app/effecttool.h"
+#include "app/itemjson.h"
+#include "framework/base/kxeffectsettingbase.h"
+#include "framework/dialog/kxeffecteditdialog.h"
+#include "support/expectedboxes.h"
+#include "support/kxtest.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+/// The sample clip under several names; each folder is a movie.
+QList<VideoFile> videos(const QStringList& names)
+{
+    QList<VideoFile> found;
+    for (const QString& name : names) {
+        const QString path = QDir::temp().filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile::link(KX_SAMPLE, path);
+        found << probeVideo(path, nullptr).value();
+    }
+    return found;
+}
+
+struct HostFixture : QObject
+{
+    HostFixture()
+    {
+        connect(&items, &ItemList::itemStored, this, [this](const KxmTaskItem& item) {
+            stored << QFileInfo(item.url()).fileName();
+            json = QJsonDocument::fromJson(itemToJson(item));
+        });
+    }
+
+    KxEffectModel& modelOf(int row) const { return *items.at(row).data()->effectData(); }
+    void switchOffCrop() const { child<QCheckBox>(window, "effectItemCheckbox")->click(); }
+
+    ItemList items{videos({"a/1.mkv", "a/2.mkv", "b/3.mkv"})};
+    QWidget window;
+    EffectTool* tool = new EffectTool(items, &window);
+    QStringList stored;
+    QJsonDocument json;
+};
+
+} // namespace
+
+class HostTest : public KxTest
+{
+    Q_OBJECT
+
+private slots:
+    void printsTheItemOnApply()
+    {
+        HostFixture host;
+        host.tool->open(host.items.at(0));
+        QCOMPARE(child<KxEffectEditDialog>(host.window)->windowTitle(), "Effect - 1.mkv");
+        host.switchOffCrop();
+        QVERIFY(host.modelOf(0).isChecked(EffectType::Crop, kTypeItem));
+
+        child<QPushButton>(host.window, "buttonApply")->click();
+        const QJsonValue effects = host.json["effects"];
+        QCOMPARE(effects["Crop"]["values"]["_checkstate"], 0);
+        QCOMPARE(effects["Crop"]["values"]["crop_keepaspectratio"], true);
+        QCOMPARE(effects["Effect"]["rows"][0]["name"], "Gray");
+        QCOMPARE(effects["Audio"]["rows"].toArray().size(), 2);
+        QCOMPARE(effects["Subtitle"]["rows"][0]["_checkstate"], 2);
+        QCOMPARE(effects["Subtitle"]["rows"][0]["sub_fontcolor"], "#ffffff");
+        QVERIFY(effects["Subtitle"]["rows"][0]["sub_fontname"].toString().startsWith("Tahoma,"));
+    }
+
+    void keepsUnappliedChangesOnMovingOnButNeverDeclinedOnes()
+    {
+        HostFixture host;
+        host.tool->open(host.items.at(0));
+        host.switchOffCrop();
+        host.tool->open(host.items.at(1));
+        host.switchOffCrop();
+        ExpectedBoxes boxes;
+        boxes.message("Do you want to save the changes?", QMessageBox::No);
+        QVERIFY(host.tool->close());
+        host.tool->open(host.items.at(2));
+
+        QCOMPARE(host.stored, {"1.mkv"});
+        QVERIFY(!host.modelOf(0).isChecked(EffectType::Crop, kTypeItem));
+        QVERIFY(host.modelOf(1).isChecked(EffectType::Crop, kTypeItem));
+    }
+
+    void appliedSettingsReachTheOtherItemsInScope()
+    {
+        HostFixture host;
+        const auto edited = host.items.copyForEditing(host.items.at(0));
+        edited->setData(ColorKey::Contrast, 20, EffectType::Color, kTypeItem);
+        edited->applyDataTo(EffectType::Color, kTypeItem, KxEffectModel::CurrentMovie);
+        QCOMPARE(std::exchange(host.stored, {}), {"2.mkv"});
+        QCOMPARE(host.modelOf(1).data(ColorKey::Contrast, EffectType::Color, kTypeItem), 20);
+
+        edited->setData(SubtitleKey::Transparency, 40, EffectType::Subtitle, 0);
+        edited->setData(SubtitleKey::DisplayName, "mine", EffectType::Subtitle, 0);
+        edited->applySomePropertytoOther(EffectType::Subtitle, 0, KxEffectModel::AllItems);
+        QCOMPARE(host.stored, QStringList({"2.mkv", "3.mkv"}));
+        QCOMPARE(host.modelOf(2).data(SubtitleKey::Transparency, EffectType::Subtitle, 0), 40);
+        QVERIFY(!host.modelOf(2).haveSameItem(EffectType::Subtitle, SubtitleKey::DisplayName, "mine"));
+    }
+
+    void refusesWhatIsNoVideoInOneLineEach()
+    {
+        QFile notes(QDir::temp().filePath("notes.txt"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(QByteArray("Just some text.\n").repeated(200));
+        notes.close();
+
+        QProcess kxhost;
+        kxhost.setWorkingDirectory(QDir::tempPath());
+        kxhost.start(QCoreApplication::applicationDirPath() + "/kxhost", {"missing.mkv", ".", "notes.txt"});
+        QVERIFY(kxhost.waitForFinished());
+        QCOMPARE(kxhost.exitCode(), 1);
+        QCOMPARE(kxhost.readAllStandardError(), "kxhost: missing.mkv: The file cannot be found.\n"
+                                                "kxhost: .: This is a folder, not a video.\n"
+                                                "kxhost: notes.txt: The file holds no video.\n");
+    }
+};
+
+KX_TEST_MAIN(HostTest)
+#include "tst_host.moc"

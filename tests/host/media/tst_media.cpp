@@ -1,0 +1,214 @@
+#include "media/mediaprobe.h"
+#include "media/soundreader.h"
+#include "media/videoreader.h"
+#include "support/kxtest.h"
+#include "support/testclips.h"
+
+#include <QTemporaryDir>
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+QImage imageOf(const VideoFrame& frame)
+{
+    return PictureFilter().toImage(frame);
+}
+
+QByteArray contentsOf(const QString& clip)
+{
+    QFile file(clipPath(clip));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// The pitch of the next tenth of a second, to the nearest 20 Hz; 0 for silence.
+int nextPitch(SoundReader& reader)
+{
+    constexpr int kAudible = 500;
+    int cycles = 0;
+    bool high = false;
+    for (const SoundReader::Sample& sample : reader.read(SoundReader::kSampleRate / 10)) {
+        const bool wasHigh = std::exchange(high, high ? sample.right > -kAudible : sample.right > kAudible);
+        cycles += high && !wasHigh;
+    }
+    return cycles / 2 * 20;
+}
+
+QList<int> nextPitches(SoundReader& reader, int count)
+{
+    QList<int> pitches(count);
+    std::ranges::generate(pitches, [&reader] { return nextPitch(reader); });
+    return pitches;
+}
+
+} // namespace
+
+class MediaTest : public KxTest
+{
+    Q_OBJECT
+
+private slots:
+    void probeDescribesTheStreams();
+    void anyNameIsALocalFile();
+    void seekingFindsTheExactFrame_data();
+    void seekingFindsTheExactFrame();
+    void aGraphIsPlayedAndSought();
+    void aChangeOfSizeIsPlayedThrough();
+    void theChosenStreamIsHeard();
+    void soundKeepsToTheTimeLine_data();
+    void soundKeepsToTheTimeLine();
+
+private:
+    QString writeFile(const QString& name, const QByteArray& contents);
+
+    QTemporaryDir m_folder;
+};
+
+QString MediaTest::writeFile(const QString& name, const QByteArray& contents)
+{
+    QFile file(m_folder.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(contents);
+    return file.fileName();
+}
+
+void MediaTest::probeDescribesTheStreams()
+{
+    const MediaInfo counter = probeMedia(clipPath("counter.mkv")).value();
+    QCOMPARE(counter.videoSize, QSize(160, 90));
+    QCOMPARE(counter.frameRate, 30);
+    QCOMPARE(counter.duration / 100ms, 20);
+    const StreamInfo commentary = counter.streamsOf(StreamInfo::Kind::Audio).value(1);
+    QCOMPARE(commentary.index, 2);
+    QCOMPARE(QStringList({commentary.codecName, commentary.language, commentary.title}),
+             QStringList({"aac", "fra", "Commentary"}));
+
+    QCOMPARE(probeMedia(clipPath("quadrants.mkv"))->displayAspectRatio, 16.0 / 9);
+
+    const MediaInfo beep = probeMedia(clipPath("beep.wav")).value();
+    QVERIFY(!beep.hasVideo());
+    const StreamInfo sound = beep.streams.value(0);
+    QCOMPARE(QList<qint64>({sound.channels, sound.sampleRate, sound.bitRate, sound.duration.count()}),
+             QList<qint64>({1, 22050, 22050 * 16, 500}));
+}
+
+void MediaTest::anyNameIsALocalFile()
+{
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QDir::setCurrent(m_folder.path());
+    for (const QString name : {"pipe:0", "concat:a|b", "-ä \"x\" %d?.wav"}) {
+        writeFile(name, contentsOf("beep.wav"));
+        QVERIFY2(probeMedia(name), qPrintable(name));
+    }
+
+    QString error;
+    QVERIFY(!probeMedia("concat:" + clipPath("beep.wav"), &error));
+    QCOMPARE(error, "The file cannot be found.");
+}
+
+void MediaTest::seekingFindsTheExactFrame_data()
+{
+    QTest::addColumn<QString>("clip");
+    for (const char* clip : {"counter.mp4", "counter.mkv", "counter.ts"})
+        QTest::newRow(clip) << clip;
+}
+
+void MediaTest::seekingFindsTheExactFrame()
+{
+    QFETCH(QString, clip);
+    const auto reader = VideoReader::open(PlaybackPlan::ofFile(clipPath(clip)));
+    QList<milliseconds> times;
+    while (const VideoFrame frame = reader->next()) {
+        QCOMPARE(counterFrame(imageOf(frame)), times.size());
+        times << frame.time();
+    }
+    QCOMPARE(times.size(), 60);
+
+    // Every frame but the last, back and forth: at its first and at its last millisecond.
+    for (int step = 0; step < 59; ++step) {
+        const int number = step * 23 % 59;
+        QCOMPARE(counterFrame(imageOf(reader->frameAt(times[number]))), number);
+        QCOMPARE(counterFrame(imageOf(reader->frameAt(times[number + 1] - 1ms))), number);
+        QCOMPARE(counterFrame(imageOf(reader->next())), number + 1);
+    }
+    QCOMPARE(counterFrame(imageOf(reader->frameAt(1h))), 59);
+    QVERIFY(!reader->next());
+    QCOMPARE(counterFrame(imageOf(reader->frameAt(0ms))), 0);
+}
+
+void MediaTest::aGraphIsPlayedAndSought()
+{
+    PlaybackPlan plan = PlaybackPlan::ofFile(clipPath("counter.mp4"));
+    plan.graph = {"[in]fps=60,crop=80:90[out]", {80, 90}, 8.0 / 9, 60};
+    const auto reader = VideoReader::open(plan);
+
+    const VideoFrame frame = reader->frameAt(1020ms);
+    QCOMPARE(frame.size(), QSize(80, 90));
+    QCOMPARE(frame.time().count(), 1016);
+    QCOMPARE(counterFrame(imageOf(frame)), 30);
+    QCOMPARE(counterFrame(imageOf(reader->next())), 31);
+
+    plan.graph->description = "[in]nosuchfilter[out]";
+    QVERIFY(!VideoReader::open(plan)->frameAt(0ms));
+}
+
+void MediaTest::aChangeOfSizeIsPlayedThrough()
+{
+    const QString path = writeFile("growing.h264", contentsOf("red.h264") + contentsOf("blue.h264"));
+    PlaybackPlan filtered = PlaybackPlan::ofFile(path);
+    filtered.graph = {"[in]crop=32:32[out]", {32, 32}, 1, 10};
+
+    for (const PlaybackPlan& plan : {PlaybackPlan::ofFile(path), filtered}) {
+        const auto reader = VideoReader::open(plan);
+        PictureFilter scaler;
+        QString colors;
+        while (const VideoFrame frame = reader->next())
+            colors += colorsAt(imageOf(scaler.scaled(frame, {40, 30})), {{38, 28}});
+        QCOMPARE(colors, "rrrrrbbbbb");
+    }
+}
+
+void MediaTest::theChosenStreamIsHeard()
+{
+    const auto pitchOf = [](const QString& clip, int stream) {
+        const auto reader = SoundReader::open({clipPath(clip), stream});
+        if (reader)
+            reader->seek(700ms);
+        return reader ? nextPitch(*reader) : -1;
+    };
+    for (const QString clip : {"counter.mp4", "counter.mkv", "counter.ts"}) {
+        QCOMPARE(pitchOf(clip, SoundSource::kFirstStream), 440);
+        QCOMPARE(pitchOf(clip, 2), 880);
+    }
+    QCOMPARE(pitchOf("counter.mkv", 0), -1);
+    QCOMPARE(pitchOf("quadrants.mkv", SoundSource::kFirstStream), -1);
+}
+
+void MediaTest::soundKeepsToTheTimeLine_data()
+{
+    QTest::addColumn<bool>("looped");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("pitches");
+
+    // Half a tenth of the tone counts as half the pitch.
+    QTest::newRow("once") << false << 0 << QList{1000, 1000, 500, 0, 0, 0, 0};
+    QTest::newRow("once, sought") << false << 170 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("once, beyond its end") << false << 5000 << QList{0, 0};
+    QTest::newRow("looped") << true << 0 << QList{1000, 1000, 500, 0, 0, 1000, 1000, 500, 0, 0, 1000};
+    QTest::newRow("looped, in a later pass") << true << 5170 << QList{800, 0, 0, 700, 1000};
+}
+
+void MediaTest::soundKeepsToTheTimeLine()
+{
+    QFETCH(bool, looped);
+    QFETCH(int, start);
+    QFETCH(QList<int>, pitches);
+    const auto reader = SoundReader::open({clipPath("beep.wav"), SoundSource::kFirstStream, looped});
+    reader->seek(milliseconds(start));
+    QCOMPARE(nextPitches(*reader, int(pitches.size())), pitches);
+}
+
+KX_TEST_MAIN(MediaTest)
+#include "tst_media.moc"

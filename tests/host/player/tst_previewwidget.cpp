@@ -1,0 +1,264 @@
+#include "player/kxmediapreviewwidget.h"
+#include "support/kxtest.h"
+#include "support/testclips.h"
+
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QToolButton>
+
+namespace {
+
+PreviewCellInfo sourceAt(const QString& path)
+{
+    PreviewCellInfo source;
+    source.url = path;
+    return source;
+}
+
+int frameOn(QWidget* surface)
+{
+    return counterFrame(surface->grab().toImage());
+}
+
+struct Preview : KxMediaPreviewWidget
+{
+    explicit Preview(const QString& path = clipPath("counter.mp4"))
+    {
+        resize(400, 300);
+        showActive(*this);
+        addUrl(sourceAt(path));
+    }
+
+    bool settle() const
+    {
+        return QTest::qWaitFor([this] { return receiverThread()->isSettled(); }, 20'000);
+    }
+
+    /// The number of the frame on show once all requests have been served.
+    int settledFrame() const { return settle() ? frameOn(glPlayer()) : -1; }
+};
+
+QByteArray counterBytes()
+{
+    QFile file(clipPath("counter.mkv"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class PreviewWidgetTest : public KxTest
+{
+    Q_OBJECT
+
+private slots:
+    void theControlsDriveItAndShowItsState();
+    void itPlaysInRealTimeAndReturnsToTheStart();
+    void theNewestRequestWins();
+    void replacingTheSourceKeepsPositionAndState();
+    void aPageCanHandOverItsSurfaceAndControls();
+    void closingTheWindowPauses();
+    void whatCannotBePlayedGetsOneLine_data();
+    void whatCannotBePlayedGetsOneLine();
+    void aDamagedFilePlaysAsFarAsItGoes();
+    void anySizeGivesAPicture();
+};
+
+void PreviewWidgetTest::theControlsDriveItAndShowItsState()
+{
+    Preview preview;
+    const TransportControls controls = preview.controls();
+    QCOMPARE(preview.settledFrame(), 0);
+    QCOMPARE(preview.sound()->file, clipPath("counter.mp4"));
+    QVERIFY(preview.isOpened() && !preview.isPlaying() && !preview.isPaused());
+
+    controls.position->setValue(1500);
+    QCOMPARE(preview.settledFrame(), 45);
+    QCOMPARE(controls.time->text(), "00:00:01 / 00:00:02");
+    QTest::mouseClick(controls.position, Qt::LeftButton);
+    QVERIFY2(std::abs(preview.posPoint() - 1000) < 20, "A click in the groove goes to that place");
+
+    controls.play->setFocus();
+    controls.play->click();
+    QVERIFY(preview.isPlaying() && !controls.play->isVisible() && controls.pause->hasFocus());
+    controls.pause->click();
+    QVERIFY(preview.isPaused() && controls.play->isVisible() && !controls.pause->isVisible());
+    controls.stop->click();
+    QCOMPARE(preview.settledFrame(), 0);
+    QCOMPARE(controls.position->value(), 0);
+
+    controls.volume->setValue(100);
+    controls.mute->click();
+    QVERIFY(preview.isMuted() && controls.soundOn->isVisible() && !controls.mute->isVisible());
+    controls.soundOn->click();
+    QVERIFY(!preview.isMuted());
+    QCOMPARE(preview.volume(), 100);
+}
+
+void PreviewWidgetTest::itPlaysInRealTimeAndReturnsToTheStart()
+{
+    Preview preview;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    preview.play();
+    QTRY_VERIFY(frameOn(preview.glPlayer()) >= 10);
+    preview.pause();
+    const int position = preview.posPoint();
+    QVERIFY(position <= elapsed.elapsed());
+    QVERIFY(position >= preview.glPlayer()->frame().time().count());
+    QCOMPARE(preview.controls().position->value(), position);
+
+    preview.play();
+    QTRY_VERIFY_WITH_TIMEOUT(!preview.isPlaying(), 20'000);
+    QVERIFY(elapsed.elapsed() >= 1990);
+    QCOMPARE(preview.posPoint(), 0);
+    QCOMPARE(preview.settledFrame(), 0);
+}
+
+void PreviewWidgetTest::theNewestRequestWins()
+{
+    Preview preview;
+    for (int step = 1; step <= 50; ++step) {
+        preview.addUrl(sourceAt(clipPath(step % 2 ? "missing.mp4" : "counter.mp4")));
+        preview.setPos(20 * step);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(preview.settledFrame(), 30);
+    QVERIFY(preview.isOpened());
+
+    preview.setPos(500);
+    QCoreApplication::processEvents();
+    preview.clearUrls(true);
+    QVERIFY(preview.settle());
+    QVERIFY(!preview.isOpened() && !preview.glPlayer()->frame());
+    QCOMPARE(preview.glPlayer()->message(), "");
+}
+
+void PreviewWidgetTest::replacingTheSourceKeepsPositionAndState()
+{
+    Preview preview(clipPath("quadrants.mkv"));
+    preview.play();
+    preview.pause();
+    preview.setPos(700);
+    preview.replaceUrl(clipPath("counter.mp4"));
+    QCOMPARE(preview.settledFrame(), 21);
+    QVERIFY(preview.isPaused());
+
+    preview.play();
+    preview.replaceUrl(clipPath("counter.mkv"));
+    QVERIFY(preview.isPlaying());
+    QTRY_VERIFY(frameOn(preview.glPlayer()) > 21);
+}
+
+void PreviewWidgetTest::aPageCanHandOverItsSurfaceAndControls()
+{
+    Preview preview;
+    QWidget page;
+    auto* surface = new KxGlVideoPlayer(&page);
+    surface->resize(200, 200);
+    TransportControls controls;
+    controls.play = new QToolButton(&page);
+    controls.position = new QSlider(&page);
+    const QSignalSpy moves(controls.position, &QSlider::valueChanged);
+
+    KxGlVideoPlayer* own = preview.glPlayer();
+    preview.hideControls();
+    preview.setGlPlayer(surface);
+    preview.setControls(controls);
+    preview.receiverThread()->removePlayer(own);
+    preview.receiverThread()->addPlayer(surface);
+
+    PreviewCellInfo source = sourceAt(clipPath("counter.mp4"));
+    source.displayAspectRatio = 4;
+    preview.addUrl(source);
+    preview.setPos(400);
+    QCOMPARE(preview.settledFrame(), 12);
+    QCOMPARE(surface->frameRect(), QRect(0, 75, 200, 50));
+    QVERIFY(!own->frame() && own->isHidden());
+    QCOMPARE(controls.position->value(), 400);
+    QCOMPARE(moves.count(), 0);
+
+    QTest::mouseClick(surface, Qt::LeftButton);
+    QVERIFY(preview.isPlaying() && controls.play->isHidden());
+}
+
+void PreviewWidgetTest::closingTheWindowPauses()
+{
+    Preview preview;
+    preview.play();
+    preview.close();
+    QVERIFY(preview.isPaused());
+}
+
+void PreviewWidgetTest::whatCannotBePlayedGetsOneLine_data()
+{
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << "missing.mp4" << QByteArray() << "The file cannot be found.";
+    QTest::newRow("sound only") << "beep.wav" << QByteArray() << "The file has no video.";
+    QTest::newRow("empty") << "" << QByteArray() << "The file cannot be read.";
+    QTest::newRow("rubbish") << "" << QByteArray(5000, '\x7f') << "The file cannot be read.";
+    const QByteArray header = counterBytes().left(counterBytes().indexOf("\x1f\x43\xb6\x75") + 20);
+    QTest::newRow("cut before its first frame") << "" << header << "The video cannot be played.";
+}
+
+void PreviewWidgetTest::whatCannotBePlayedGetsOneLine()
+{
+    QFETCH(QString, clip);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(contents);
+    file.close();
+
+    Preview preview;
+    QCOMPARE(preview.settledFrame(), 0);
+    preview.addUrl(sourceAt(clip.isEmpty() ? file.fileName() : clipPath(clip)));
+    preview.play();
+    QTRY_COMPARE(preview.glPlayer()->message(), message);
+    QVERIFY(!preview.isOpened() && !preview.isPlaying() && !preview.glPlayer()->frame());
+
+    preview.addUrl(sourceAt(clipPath("counter.mp4")));
+    QCOMPARE(preview.settledFrame(), 0);
+}
+
+void PreviewWidgetTest::aDamagedFilePlaysAsFarAsItGoes()
+{
+    QByteArray corrupt = counterBytes();
+    for (qsizetype at = corrupt.size() / 4; at < corrupt.size(); at += 97)
+        corrupt[at] = char(at);
+
+    for (const QByteArray& contents : {corrupt, counterBytes().left(corrupt.size() / 3)}) {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(contents);
+        file.close();
+
+        Preview preview(file.fileName());
+        QCOMPARE(preview.settledFrame(), 0);
+        preview.setPos(1900);
+        QVERIFY(preview.settledFrame() > 0);
+        preview.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!preview.isPlaying(), 20'000);
+        QCOMPARE(preview.settledFrame(), 0);
+    }
+}
+
+void PreviewWidgetTest::anySizeGivesAPicture()
+{
+    for (const char* clip : {"dot.mkv", "odd.mkv", "sliver.mkv"}) {
+        Preview preview(clipPath(clip));
+        QVERIFY(preview.settle());
+        for (const QSize size : {QSize(301, 203), QSize(3, 3)}) {
+            KxGlVideoPlayer* surface = preview.glPlayer();
+            surface->setFixedSize(size);
+            const QRect frame = surface->frameRect();
+            QCOMPARE(colorsAt(surface->grab().toImage(), {frame.topLeft(), frame.bottomRight()}), "rr");
+        }
+    }
+}
+
+KX_TEST_MAIN(PreviewWidgetTest)
+#include "tst_previewwidget.moc"
