@@ -2,11 +2,19 @@
 
 #include "app/effecttool.h"
 #include "effectdata/sourceinfo.h"
+#include "threed/kx3dwizard.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr QSize kWizardSize(860, 680);
+
+} // namespace
 
 HostWindow::HostWindow(ItemList& items)
     : m_items(items)
@@ -30,6 +38,7 @@ HostWindow::HostWindow(ItemList& items)
         buttons->addWidget(button);
     };
     addButton("effectsButton", tr("&Effects..."), &HostWindow::openEffects);
+    addButton("threeDButton", tr("&3D..."), &HostWindow::open3D);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
@@ -44,6 +53,20 @@ KxmTaskItem& HostWindow::currentItem() const
 void HostWindow::openEffects()
 {
     m_effectTool->open(currentItem());
+}
+
+void HostWindow::open3D()
+{
+    // The wizard edits the item in place, so nothing else may work on it, or quit, until it has closed.
+    if (!m_effectTool->close())
+        return;
+    auto* wizard = new Kx3dWizard(&currentItem(), this);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    wizard->setWindowTitle(tr("3D - %1").arg(m_list->currentItem()->text()));
+    wizard->resize(kWizardSize.boundedTo(screen()->availableSize()));
+    connect(wizard, &Kx3dWizard::sglQuit, this,
+            [this](KxmTaskItem* item) { emit m_items.itemStored(*item); });
+    wizard->open();
 }
 
 void HostWindow::closeEvent(QCloseEvent* event)

@@ -17,6 +17,7 @@ public:
     explicit HostWindow(ItemList& items);
 
     void openEffects();
+    void open3D();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,5 +1,6 @@
 #include "app/itemfactory.h"
 
+#include "app/subtitletracks.h"
 #include "effectdata/sourceinfo.h"
 #include "player/previewcellinfo.h"
 
@@ -30,11 +31,26 @@ void addAudioTracks(KxmTaskItemData& data, const MediaInfo& media)
         data.setAudioIndex(streams.first().index);
 }
 
+QString subtitleName(const StreamInfo& stream, int number)
+{
+    const QString name = stream.title.isEmpty()
+                             ? QCoreApplication::translate("kxhost", "Subtitle %1").arg(number)
+                             : stream.title;
+    const bool hasLanguage = !stream.language.isEmpty() && stream.language != "und";
+    return hasLanguage ? QString("%1 (%2)").arg(name, stream.language) : name;
+}
+
 void addSubtitleTracks(KxmTaskItemData& data, const MediaInfo& media)
 {
+    KxEffectModel& model = *data.effectData();
     for (const StreamInfo& stream : media.streamsOf(StreamInfo::Kind::Subtitle)) {
-        addTrack(*data.effectData(), EffectType::Subtitle,
-                 {{SubtitleKey::FromFile, false}, {SubtitleKey::DisplayName, stream.title}});
+        const int row = model.childCount(EffectType::Subtitle);
+        addTrack(model, EffectType::Subtitle,
+                 {{SubtitleKey::FromFile, false},
+                  {SubtitleKey::StreamIndex, stream.index},
+                  {SubtitleKey::CodecName, stream.codecName},
+                  {SubtitleKey::DisplayName, subtitleName(stream, row + 1)}});
+        placeSubtitleStream(model, row, displaySize(media.videoSize, media.displayAspectRatio));
     }
 }
 

@@ -1,14 +1,15 @@
 #include "app/itemlist.h"
 
+#include "app/subtitletracks.h"
+#include "effectdata/sourceinfo.h"
+
 #include <QFileInfo>
 
 namespace {
 
-void giveStyle(KxmTaskItem& item, const QString& type, const QVariantMap& style)
+QSize pictureOf(const KxmTaskItem& item)
 {
-    KxEffectModel& model = *item.data()->effectData();
-    for (int row = 0; row < model.childCount(type); ++row)
-        model.replaceData(type, row, style);
+    return displaySize(sourceInfoOf(item));
 }
 
 } // namespace
@@ -49,8 +50,13 @@ std::unique_ptr<KxEffectModel> ItemList::copyForEditing(const KxmTaskItem& item)
             });
     connect(copy.get(), &KxEffectModel::styleApplied, this,
             [this, &item](const QString& type, const QVariantMap& style, KxEffectModel::Scope scope) {
-                changeOthers(item, scope, [&](KxmTaskItem& other) { giveStyle(other, type, style); });
+                if (type != EffectType::Subtitle)
+                    return;
+                changeOthers(item, scope, [&](KxmTaskItem& other) {
+                    giveSubtitleStyle(*other.data()->effectData(), pictureOf(other), style, pictureOf(item));
+                });
             });
+    markEditedSubtitleStreams(*copy);
     return copy;
 }
 

@@ -99,5 +99,7 @@ int main(int argc, char** argv)
     window.show();
     if (options->openEffects)
         window.openEffects();
+    if (options->open3D)
+        window.open3D();
     return KxApplication::exec();
 }

@@ -114,6 +114,7 @@ inline constexpr char Url[] = "sub_url";
 inline constexpr char TempFile[] = "sub_temp_file";
 inline constexpr char DisplayName[] = "sub_displayname";
 inline constexpr char FromFile[] = "sub_fromfile";
+inline constexpr char StreamIndex[] = "sub_stream_index"; ///< Of an embedded track, among all streams.
 inline constexpr char CodecName[] = "sub_codec_name";
 inline constexpr char Width[] = "sub_width";
 inline constexpr char Height[] = "sub_height";

@@ -58,6 +58,7 @@ void KxEffectItemData::copyChildren(const KxEffectItemData& other)
     for (const auto& row : other.m_children) {
         KxEffectItemData& copy = insertChild(childCount(), row->m_record);
         copy.m_values = row->m_values;
+        copy.m_values.remove(WatermarkKey::Ignore); // No editor covers the copy, so none would clear it.
         copy.m_ownDefaults = row->m_ownDefaults;
     }
 }

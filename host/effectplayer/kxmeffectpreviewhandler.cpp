@@ -2,6 +2,8 @@
 
 #include "effectplayer/kxmmappingutils.h"
 #include "effectplayer/pictureeffects.h"
+#include "effectplayer/watermarkoverlay.h"
+#include "effectplayer/subtitleoverlay.h"
 
 #include <QPainter>
 
@@ -24,7 +26,8 @@ void dimOutside(const QRect& area, QPainter& painter, const QRect& frameRect, co
 
 KxmEffectPreviewHandler::KxmEffectPreviewHandler()
 {
-    // An effect type gets its overlay here: m_overlays.push_back({type, renderer}).
+    m_overlays.push_back({EffectType::Watermark, std::make_unique<WatermarkOverlay>()});
+    m_overlays.push_back({EffectType::Subtitle, std::make_unique<SubtitleOverlay>()});
 }
 
 KxmEffectPreviewHandler::~KxmEffectPreviewHandler() = default;

@@ -1,6 +1,7 @@
 #include "preview/kxeffecteditplayer.h"
 
 #include "foundation/kxpaths.h"
+#include "framework/base/cropgeometry.h"
 #include "framework/base/preferences.h"
 #include "preview/comparinglayout.h"
 
@@ -12,6 +13,22 @@ namespace {
 
 constexpr int kMinimumSurfaceWidth = 100;
 constexpr int kRowSpacing = 4;
+
+/// The mode decides which coordinates the crop area is in, and the crop panel maps it on this notice.
+void storePreviewMode(KxEffectModel& model, bool comparing)
+{
+    using namespace CropGeometry;
+    const auto angle = [&](const char* key) { return model.data(key, EffectType::Crop, kTypeItem).toInt(); };
+    const int rotation = angle(CropKey::Rotation);
+    if (!isUpright(rotation) || isFlipped(angle(CropKey::FlipX)) || isFlipped(angle(CropKey::FlipY)))
+        return model.setData(CropKey::Compare, comparing, EffectType::Crop, kTypeItem);
+
+    // With nothing to map, a notice would only pass for an edit. The picture may have been turned back
+    // upright while comparing, though, and the next turn has to start from there.
+    const QSignalBlocker silence(model);
+    model.setData(CropKey::Compare, comparing, EffectType::Crop, kTypeItem);
+    model.setData(CropKey::LastRotation, rotation, EffectType::Crop, kTypeItem);
+}
 
 } // namespace
 
@@ -149,6 +166,9 @@ void KxEffectEditPlayer::slotResetPlayerForAudioEffect()
 
 void KxEffectEditPlayer::on_change_presentMode()
 {
+    // The buttons take no focus, so an assistant's editor would stay open on a surface that gets no input.
+    if (m_container->isAncestorOf(focusWidget()))
+        focusWidget()->clearFocus();
     resetCursors();
     if (!primitivePlayer())
         createPrimitivePlayer();
@@ -163,10 +183,8 @@ void KxEffectEditPlayer::on_change_presentMode()
     showMode();
     adjustPlayerPos();
 
-    if (model()) {
-        const QSignalBlocker blocker(model());
-        model()->setData(CropKey::Compare, m_comparing, EffectType::Crop, kTypeItem);
-    }
+    if (model())
+        storePreviewMode(*model(), m_comparing);
     updatePlayers();
 }
 

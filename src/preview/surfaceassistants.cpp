@@ -1,10 +1,16 @@
 #include "preview/surfaceassistants.h"
 
+#include "preview/kxmcropassistant.h"
+#include "preview/kxmwatermarkassistant.h"
+#include "preview/kxmsubtitleassistant.h"
+
 #include <QMouseEvent>
 
-void SurfaceAssistants::create([[maybe_unused]] QWidget* surface, [[maybe_unused]] QObject* owner)
+void SurfaceAssistants::create(QWidget* surface, QObject* owner)
 {
-    // An effect type gets its assistant here: add(type, new Assistant(surface, owner)).
+    add(EffectType::Crop, new KxmCropAssistant(surface, owner));
+    add(EffectType::Watermark, new KxmWatermarkAssistant(surface, owner));
+    add(EffectType::Subtitle, new KxmSubtitleAssistant(surface, owner));
 }
 
 void SurfaceAssistants::add(const QString& type, KxmEffectEditAssistant* assistant)

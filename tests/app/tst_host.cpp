@@ -1,14 +1,17 @@
 #include "app/effecttool.h"
+#include "app/hostwindow.h"
 #include "app/itemjson.h"
 #include "framework/base/kxeffectsettingbase.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
+#include "threed/kx3dwizard.h"
 
 #include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 
@@ -71,6 +74,21 @@ private slots:
         QCOMPARE(effects["Subtitle"]["rows"][0]["_checkstate"], 2);
         QCOMPARE(effects["Subtitle"]["rows"][0]["sub_fontcolor"], "#ffffff");
         QVERIFY(effects["Subtitle"]["rows"][0]["sub_fontname"].toString().startsWith("Tahoma,"));
+    }
+
+    void printsTheItemWhenTheWizardQuits()
+    {
+        HostFixture host;
+        HostWindow list(host.items);
+        child<QListWidget>(list)->setCurrentRow(1);
+        for (const char* name : {"threeDButton", "btn2dto3d", "wizardBtnFinish"})
+            child<QAbstractButton>(list, name)->click();
+
+        QCOMPARE(host.stored, {"2.mkv"});
+        QCOMPARE(host.json["properties"]["3deffect_flag"], true);
+        QCOMPARE(host.json["properties"]["3deffect_width"], 1280);
+        QVERIFY(QFile::exists(host.json["properties"]["3deffect_avs_url"].toString()));
+        QTRY_VERIFY(!list.findChild<Kx3dWizard*>());
     }
 
     void keepsUnappliedChangesOnMovingOnButNeverDeclinedOnes()

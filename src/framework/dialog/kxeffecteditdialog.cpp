@@ -115,8 +115,11 @@ void KxEffectEditDialog::UpdateEffectEdit(const QMap<QString, QVariant>& info, K
     update_modelandinfo();
     previous.reset();
 
-    if (m_model)
+    if (m_model) {
+        // The crop panel maps the area from one preview mode to the other, so it cannot wait for its turn.
+        m_panel->container()->slotCreateItem(EffectType::Crop);
         m_model->setData(CropKey::Compare, isComparingPreview(), EffectType::Crop, kTypeItem);
+    }
 }
 
 void KxEffectEditDialog::update_modelandinfo()

@@ -31,6 +31,8 @@ public slots:
     void slotItemChecked(const QString& type, bool bChecked);
     void slotLangChanged();
     void slotEnable(bool bEnable);
+    /// Does nothing when the type has its panel.
+    void slotCreateItem(const QString& item_type);
 
 signals:
     void changeToItem(const QString& type);
@@ -41,7 +43,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
-    void slotCreateItem(const QString& item_type);
     void slotDelayCreateItems();
 
 private:

@@ -3,6 +3,11 @@
 #include "framework/dialog/kxeffectsettingcontainer.h"
 #include "framework/dialog/kxeffecttabitem.h"
 #include "framework/dialog/kxeffecttreewidget.h"
+#include "panels/picture/kxbcssettingwidget.h"
+#include "panels/picture/kxcropsettingwidget.h"
+#include "panels/picture/kxeffectssettingwidget.h"
+#include "panels/picture/kxwatermarksettingwidget.h"
+#include "panels/tracks/kxsubtitlesettingwidget.h"
 
 namespace {
 
@@ -15,7 +20,12 @@ KxEffectSettingBase* create(const char* type, QWidget* parent, const char* objec
 SettingPanelCreateFunc builtInCreator(const char* type)
 {
     static const QMap<QString, SettingPanelCreateFunc> creators = {
+        {EffectType::Crop, create<KxCropSettingWidget>},
+        {EffectType::Color, create<KxBCSSettingWidget>},
+        {EffectType::Effect, create<KxEffectsSettingWidget>},
+        {EffectType::Watermark, create<KxWatermarkSettingWidget>},
         // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
+        {EffectType::Subtitle, create<KxSubtitleSettingWidget>},
     };
     return creators.value(type);
 }

@@ -165,10 +165,11 @@ void KxListItemWidget::slotEditfinished()
         return KX_LOG(kLogSource);
     if (!isEditing())
         return;
-    const bool hadFocus = m_editor->hasFocus();
+    // Hidden with the focus, the editor would pass it on as by Tab, which selects the list's next row. Losing
+    // the focus brings it back here.
+    if (m_editor->hasFocus() && parentWidget())
+        return parentWidget()->setFocus(Qt::OtherFocusReason);
     m_editor->hide();
-    if (hadFocus && parentWidget())
-        parentWidget()->setFocus(Qt::OtherFocusReason); // The keys go on working in the list.
     setDispalyText(m_text == m_placeholder ? QString() : m_text);
     m_textLabel->show();
     emit itemEditFinished();

@@ -3,8 +3,10 @@
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
 #include "support/testmodel.h"
+#include "support/watermarkrows.h"
 #include "task/kxmtaskitem.h"
 
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -261,6 +263,21 @@ private slots:
         QTimer::singleShot(0, modal.dialog.get(), &QWidget::close);
         modal.dialog->exec();
         QCOMPARE(modal.settled(), "");
+    }
+
+    void lookingAtAnItemsWatermarksLeavesApplyOff()
+    {
+        Host host(KxHostMode::ConversionTask);
+        KxEffectModel* model = makeModel().release();
+        model->addDataItem(EffectType::Watermark, textRow("not measured yet", {500, 400}));
+        host.dialog->UpdateEffectEdit(makeSourceInfo({640, 480}), model);
+        host.dialog->show();
+        host.dialog->selectCurrentItem(EffectType::Watermark);
+        QTRY_VERIFY(host.dialog->findChild<QWidget*>("wmListFrame"));
+        child<QListWidget>(*child(*host.dialog, "wmListFrame"))->setCurrentRow(0);
+
+        QVERIFY(!storedRect(*model, 0).isEmpty());
+        QVERIFY(!host.apply->isEnabled());
     }
 };
 

@@ -1,0 +1,107 @@
+#include "effectplayer/subtitleoverlay.h"
+
+#include "effectdata/sourceinfo.h"
+#include "task/converttaskproductinfo.h"
+
+#include <QPainter>
+
+using namespace SubtitleKey;
+
+namespace {
+
+constexpr double kFullTransparency = 100;
+
+SubtitleSource sourceOf(const KxEffectItemData& track, const QString& videoFile)
+{
+    if (track.data(FromFile).toBool())
+        return {track.data(Url).toString(), std::nullopt};
+    const QVariant stream = track.data(StreamIndex);
+    return stream.isValid() ? SubtitleSource{videoFile, stream.toInt()} : SubtitleSource();
+}
+
+QFont fontOf(const KxEffectItemData& track)
+{
+    const QString style = track.data(FontStyle).toString();
+    QFont font(track.data(FontName).value<QFont>().family());
+    font.setPixelSize(std::max(track.data(FontSize).toInt(), 1));
+    font.setBold(style == FontStyleName::Bold || style == FontStyleName::BoldItalic);
+    font.setItalic(style == FontStyleName::Italic || style == FontStyleName::BoldItalic);
+    return font;
+}
+
+/// None when the track keeps its own.
+std::optional<SubtitleStyle> styleOf(const KxEffectItemData& track)
+{
+    // A disc's stream always takes the user's height and transparency; only its colours are a choice.
+    const bool discStream = !track.data(FromFile).toBool() && ConvertTaskProductInfo::instance()->isTarkel();
+    if (!discStream && !track.data(UseCustomStyle).toBool())
+        return std::nullopt;
+    const bool defaultColors = discStream && track.data(UseDefaultFontStyle).toBool();
+    const auto color = [&](const char* key) {
+        return (defaultColors ? KxEffectModel::defaultValue(key, EffectType::Subtitle) : track.data(key))
+            .value<QColor>();
+    };
+    return SubtitleStyle{.font = fontOf(track),
+                         .color = color(FontColor),
+                         .strokeColor = color(FrameColor),
+                         .strokeWidth = track.data(FrameSize).toInt(),
+                         .lineSpacing = track.data(LineMargin).toInt(),
+                         .bottom = track.data(VPosition).toInt(),
+                         .opacity = 1 - track.data(Transparency).toInt() / kFullTransparency};
+}
+
+} // namespace
+
+void SubtitleOverlay::setItem(KxEffectModel* /*model*/, const QVariantMap& sourceInfo)
+{
+    m_videoFile = sourceInfo.value(SourceKey::Path).toString();
+    load({});
+}
+
+void SubtitleOverlay::load(const SubtitleSource& source)
+{
+    m_source = source;
+    m_loader.reset();
+    m_renderer.reset();
+    if (source.file.isEmpty())
+        return;
+    m_loader = std::make_unique<SubtitleLoader>(source);
+    connect(m_loader.get(), &SubtitleLoader::headerRead, this,
+            [this](const QByteArray& header) { m_renderer = std::make_unique<SubtitleRenderer>(header); });
+    connect(m_loader.get(), &SubtitleLoader::cuesRead, this, [this](const QList<SubtitleCue>& cues) {
+        m_renderer->addCues(cues);
+        emit changed();
+    });
+}
+
+QPixmap SubtitleOverlay::render(const OverlayRequest& request)
+{
+    const int row =
+        request.model.getItemIndexByKeyValue(EffectType::Subtitle, ItemKey::CheckState, int(Qt::Checked));
+    if (row == -1)
+        return {};
+    const KxEffectItemData& track = *request.model.getDataItem(EffectType::Subtitle, row);
+    if (const SubtitleSource source = sourceOf(track, m_videoFile); source != m_source)
+        load(source);
+    if (!m_renderer)
+        return {};
+    return layerWith(
+        m_renderer->render(request.position, request.sourceSize, request.pixelSize, styleOf(track)),
+        request.pixelSize);
+}
+
+QPixmap SubtitleOverlay::layerWith(const SubtitleImage& subtitle, const QSize& size)
+{
+    if (subtitle.image.isNull())
+        return {};
+    // Two images that share their data compare equal at once.
+    if (subtitle != m_shown || size != m_layer.size()) {
+        m_shown = subtitle;
+        m_layer = QPixmap(size);
+        m_layer.fill(Qt::transparent);
+        QPainter painter(&m_layer);
+        painter.setOpacity(subtitle.opacity);
+        painter.drawImage(subtitle.position, subtitle.image);
+    }
+    return m_layer;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "media/ffmpeg.h"
+#include "subtitle/subtitlecue.h"
+
+/// Reads the cues of a text track one by one, in the order of the file.
+class CueDecoder
+{
+public:
+    /// None unless the source is a text stream, or by its content an SRT, SSA or ASS file. Reading gives
+    /// up while cancelled is true; the flag must outlive the result.
+    static std::optional<CueDecoder> open(const SubtitleSource& source,
+                                          const std::atomic_bool* cancelled = nullptr);
+
+    /// The part of the ASS script in front of its events, with the track's own styles.
+    QByteArray header() const;
+    /// Passes over what is damaged; none at the end.
+    std::optional<SubtitleCue> next();
+
+private:
+    CueDecoder() = default;
+
+    void decode(AVPacket& packet);
+
+    Av::Input m_input;
+    Av::Codec m_codec;
+    int m_stream = 0;
+    std::chrono::milliseconds m_origin{};     ///< The time stamp of position 0.
+    std::chrono::milliseconds m_firstFrame{}; ///< The position at which the picture begins.
+    QList<SubtitleCue> m_decoded;             ///< A packet may hold several.
+};

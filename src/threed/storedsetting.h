@@ -1,0 +1,35 @@
+#pragma once
+
+#include "threed/stereoformat.h"
+
+#include <QVariantMap>
+
+class KxmTaskItem;
+
+/// The 3D setting of a conversion item during one opening of the wizard. Edits go straight into the
+/// item and its script file, so this records on construction what they overwrite. The opening then
+/// ends with confirm, restore or remove.
+class StoredSetting
+{
+public:
+    /// The item must outlive this object.
+    explicit StoredSetting(KxmTaskItem& item);
+
+    /// Whether saving to that path would destroy a confirmed script of which there is no other copy.
+    bool isOnlyCopy(const QString& scriptPath) const;
+
+    /// Makes the current script the one to be converted.
+    void confirm(StereoFormat source, StereoFormat output);
+    void restore();
+    void remove();
+
+private:
+    bool backUpScript();
+    void setFlag(bool converted);
+    void setScript(const QVariant& path);
+    QVariant value(const char* key) const;
+    void setValue(const char* key, const QVariant& value);
+
+    KxmTaskItem& m_item;
+    QVariantMap m_recorded; ///< The values to put back for which the item has no backup key.
+};
