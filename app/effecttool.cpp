@@ -1,5 +1,6 @@
 #include "app/effecttool.h"
 
+#include "app/audiopreview.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 
 #include <QScreen>
@@ -54,5 +55,6 @@ void EffectTool::createDialog(KxmTaskItem& item)
     connect(m_dialog, &Dialog::windowClosed, m_dialog, &QObject::deleteLater);
 
     m_dialog->UpdateEffectEdit(sourceInfoOf(item), m_items.copyForEditing(item).release());
+    new AudioPreview(*m_dialog, item);
     m_dialog->resize(m_dialog->size().expandedTo(kDialogSize.boundedTo(m_dialog->screen()->availableSize())));
 }

@@ -1,7 +1,9 @@
 #include "app/itemfactory.h"
 
+#include "app/audiochoice.h"
 #include "app/subtitletracks.h"
 #include "effectdata/sourceinfo.h"
+#include "media/streamproperties.h"
 #include "player/previewcellinfo.h"
 
 #include <QCoreApplication>
@@ -20,15 +22,16 @@ void addTrack(KxEffectModel& model, const QString& type, QVariantMap track)
 
 void addAudioTracks(KxmTaskItemData& data, const MediaInfo& media)
 {
-    const QList<StreamInfo> streams = media.streamsOf(StreamInfo::Kind::Audio);
-    for (const StreamInfo& stream : streams) {
-        addTrack(*data.effectData(), EffectType::Audio,
-                 {{AudioKey::IsFile, false},
-                  {AudioKey::TrackId, stream.index},
-                  {AudioKey::DisplayName, stream.title}});
+    for (const StreamInfo& stream : media.streamsOf(StreamInfo::Kind::Audio)) {
+        QVariantMap track{{AudioKey::IsFile, false},
+                          {AudioKey::TrackId, stream.index},
+                          {AudioKey::DisplayName, stream.title}};
+        const QMap<QString, QString> properties = streamProperties(stream);
+        for (const auto& [key, value] : properties.asKeyValueRange())
+            track.insert(key, value);
+        addTrack(*data.effectData(), EffectType::Audio, track);
     }
-    if (!streams.isEmpty())
-        data.setAudioIndex(streams.first().index);
+    data.setAudioIndex(chosenAudioStream(*data.effectData()));
 }
 
 QString subtitleName(const StreamInfo& stream, int number)

@@ -1,5 +1,6 @@
 #include "app/itemlist.h"
 
+#include "app/audiochoice.h"
 #include "app/subtitletracks.h"
 #include "effectdata/sourceinfo.h"
 
@@ -33,6 +34,7 @@ void ItemList::store(KxmTaskItem& item, const KxEffectModel& edited)
         else
             model.copyData(edited, type);
     }
+    item.data()->setAudioIndex(chosenAudioStream(model));
     // The dialog drops a 3D conversion from the item's properties only.
     if (!item.has3D() && model.data(EffectKey::Has3D, EffectType::Effect, kTypeItem).toBool())
         model.setData(EffectKey::Has3D, false, EffectType::Effect, kTypeItem);

@@ -31,6 +31,7 @@ function(kx_add_host_library name)
     target_include_directories(${name} PUBLIC
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/host>
         $<BUILD_INTERFACE:${KX_GENERATED_DIR}>)
+    set_property(GLOBAL APPEND PROPERTY KX_HOST_LIBRARIES ${name})
 endfunction()
 
 # One folder of libkxeffectedit. Tests link these archives, and so reach what the library hides.

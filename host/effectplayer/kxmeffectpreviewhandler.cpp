@@ -2,8 +2,8 @@
 
 #include "effectplayer/kxmmappingutils.h"
 #include "effectplayer/pictureeffects.h"
-#include "effectplayer/watermarkoverlay.h"
 #include "effectplayer/subtitleoverlay.h"
+#include "effectplayer/watermarkoverlay.h"
 
 #include <QPainter>
 

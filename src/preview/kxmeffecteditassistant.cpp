@@ -90,11 +90,13 @@ void KxmEffectEditAssistant::mousePressEvent(QMouseEvent* event)
     if (event->buttons() & Qt::LeftButton) {
         m_hitPos = hitTest(event->pos());
         m_lastPos = event->pos();
+        m_dragged = {};
     }
 }
 
 void KxmEffectEditAssistant::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_dragged = {};
     changeHitPos(hitTest(event->pos()));
 }
 
@@ -106,6 +108,7 @@ void KxmEffectEditAssistant::mouseMoveEvent(QMouseEvent* event)
     } else if (m_hitPos != kHitNone) {
         const QPoint offset = pos - std::exchange(m_lastPos, pos);
         emit posChanged(m_hitPos, offset.x(), offset.y(), event);
+        m_dragged += offset;
     }
 }
 
@@ -140,9 +143,13 @@ QPoint KxmEffectEditAssistant::toSource(const QPoint& displayPoint) const
 
 QPoint KxmEffectEditAssistant::sourceOffset(int xOffset, int yOffset) const
 {
-    const int x = KxmMappingUtils::mapWidthFromDisplayToSrc(m_sourceSize, m_frameRect, xOffset);
-    const int y = KxmMappingUtils::mapHeightFromDiplayToSrc(m_sourceSize, m_frameRect, yOffset);
-    return {atLeastOne(x, xOffset), atLeastOne(y, yOffset)};
+    const auto mapped = [this](const QPoint& offset) {
+        return QPoint(KxmMappingUtils::mapWidthFromDisplayToSrc(m_sourceSize, m_frameRect, offset.x()),
+                      KxmMappingUtils::mapHeightFromDiplayToSrc(m_sourceSize, m_frameRect, offset.y()));
+    };
+    // Rounded one by one, the steps of a slow drag would add up to far more or less than the mouse's way.
+    const QPoint step = mapped(m_dragged + QPoint(xOffset, yOffset)) - mapped(m_dragged);
+    return {atLeastOne(step.x(), xOffset), atLeastOne(step.y(), yOffset)};
 }
 
 int KxmEffectEditAssistant::helpLineWidth(int length)

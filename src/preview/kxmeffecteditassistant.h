@@ -85,4 +85,5 @@ private:
     void changeHitPos(const QString& hitPos);
 
     QPointer<KxEffectModel> m_model; ///< The dialog owns it.
+    QPoint m_dragged;                ///< The way of the present drag before this step, on the surface.
 };

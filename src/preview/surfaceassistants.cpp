@@ -1,8 +1,8 @@
 #include "preview/surfaceassistants.h"
 
 #include "preview/kxmcropassistant.h"
-#include "preview/kxmwatermarkassistant.h"
 #include "preview/kxmsubtitleassistant.h"
+#include "preview/kxmwatermarkassistant.h"
 
 #include <QMouseEvent>
 

@@ -20,7 +20,11 @@ VideoFile videoWithSubtitles(const QSize& size)
     named.index = 5;
     named.title = "Comments";
     named.language = "fre";
-    return {"/videos/a.mkv", {.videoSize = size, .displayAspectRatio = 16.0 / 9, .streams = {plain, named}}};
+    MediaInfo media;
+    media.videoSize = size;
+    media.displayAspectRatio = 16.0 / 9;
+    media.streams = {plain, named};
+    return {"/videos/a.mkv", media};
 }
 
 } // namespace

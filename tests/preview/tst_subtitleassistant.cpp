@@ -75,6 +75,16 @@ class SubtitleAssistantTest : public KxTest
     Q_OBJECT
 
 private slots:
+    void aSlowDragStaysUnderTheMouse()
+    {
+        Fixture fixture;
+        fixture.assistant.updateMappingInfo({0, 0, 896, 504}, kPicture); // Seven pixels stand for ten.
+        fixture.drag(140, 141);
+        for (int y = 142; y <= 280; ++y)
+            fixture.moveMouse({150, y}, Qt::LeftButton);
+        QCOMPARE(fixture.model->data(SubtitleKey::VPosition, Subtitle, 1), 400);
+    }
+
     void draggingMovesTheSubtitleUpAndDown_data()
     {
         QTest::addColumn<int>("from");

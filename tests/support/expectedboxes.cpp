@@ -42,8 +42,10 @@ ExpectedBoxes& ExpectedBoxes::files(const QStringList& paths)
         for (const QString& path : paths)
             names << QFileInfo(path).fileName();
         chooser->setDirectory(QFileInfo(paths.first()).absolutePath());
-        child<QLineEdit>(dialog, "fileNameEdit")
-            ->setText(names.size() == 1 ? names.first() : '"' + names.join("\" \"") + '"');
+        // The dialog would answer by keeping only those names that it has listed by now.
+        auto* edit = child<QLineEdit>(dialog, "fileNameEdit");
+        const QSignalBlocker blocker(edit);
+        edit->setText(names.size() == 1 ? names.first() : '"' + names.join("\" \"") + '"');
         dialog.done(QDialog::Accepted);
     });
 }

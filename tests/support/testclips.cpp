@@ -35,3 +35,12 @@ QString colorsAt(const QImage& picture, const QList<QPoint>& points)
     }
     return letters;
 }
+
+int nextPitch(SoundReader& sound)
+{
+    const QList<SoundReader::Sample> samples = sound.read(SoundReader::kSampleRate / 10);
+    int cycles = 0;
+    for (qsizetype i = 1; i < samples.size(); ++i)
+        cycles += samples[i - 1].left < 0 && samples[i].left >= 0;
+    return qRound(cycles / 10.0) * 100;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/soundreader.h"
+
 #include <QImage>
 #include <QVariantMap>
 
@@ -12,3 +14,6 @@ QVariantMap quadrantsInfo();
 /// Which of red, green, blue, white, black, cyan, magenta and yellow the picture has at each point, as
 /// r, g, b, w, k, c, m and y; "?" for any other colour.
 QString colorsAt(const QImage& picture, const QList<QPoint>& points);
+
+/// The pitch of the next tenth of a second, to 100 Hz; 0 for silence.
+int nextPitch(SoundReader& sound);

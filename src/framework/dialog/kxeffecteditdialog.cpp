@@ -125,7 +125,12 @@ void KxEffectEditDialog::UpdateEffectEdit(const QMap<QString, QVariant>& info, K
 void KxEffectEditDialog::update_modelandinfo()
 {
     setDialogTitle();
-    m_panel->updateModelAndSourceInfo(m_model.get(), m_info);
+    {
+        // The player still has the previous item, which a request for other sound must not reach. The
+        // audio panel asks again later unless the new item is to sound as its source does.
+        const QSignalBlocker blocker(m_panel->container());
+        m_panel->updateModelAndSourceInfo(m_model.get(), m_info);
+    }
     m_panel->selectItem(firstEffectType());
     if (m_model)
         connect(m_model.get(), &KxEffectModel::effectDataChanged, this,

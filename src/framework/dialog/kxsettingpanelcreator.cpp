@@ -7,6 +7,7 @@
 #include "panels/picture/kxcropsettingwidget.h"
 #include "panels/picture/kxeffectssettingwidget.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
+#include "panels/tracks/kxaudiosettingwidget.h"
 #include "panels/tracks/kxsubtitlesettingwidget.h"
 
 namespace {
@@ -24,8 +25,8 @@ SettingPanelCreateFunc builtInCreator(const char* type)
         {EffectType::Color, create<KxBCSSettingWidget>},
         {EffectType::Effect, create<KxEffectsSettingWidget>},
         {EffectType::Watermark, create<KxWatermarkSettingWidget>},
-        // One line for each panel: {EffectType::X, create<KxXSettingWidget>},
         {EffectType::Subtitle, create<KxSubtitleSettingWidget>},
+        {EffectType::Audio, create<KxAudioSettingWidget>},
     };
     return creators.value(type);
 }

@@ -65,16 +65,6 @@ QPoint numbersOf(const VideoFrame& frame)
             qRound(qBlue(image.pixel(image.width() - 4, image.height() - 4)) / kGreyPerFrame)};
 }
 
-/// The pitch of the next tenth of a second, to 100 Hz; 0 for silence.
-int nextPitch(SoundReader& sound)
-{
-    const QList<SoundReader::Sample> samples = sound.read(SoundReader::kSampleRate / 10);
-    int cycles = 0;
-    for (qsizetype i = 1; i < samples.size(); ++i)
-        cycles += samples[i - 1].left < 0 && samples[i].left >= 0;
-    return qRound(cycles / 10.0) * 100;
-}
-
 void open(KxMediaPreviewWidget& preview, const QString& script)
 {
     PreviewCellInfo source;
