@@ -43,26 +43,16 @@ QImage imageOf(const VideoFrame& frame)
     return PictureFilter().toImage(frame);
 }
 
-/// The colours at the centres of a grid of 4 by 2 cells, as the letters of "krgybmcw"; '?' for an impure one.
+/// The colours at the centres of a grid of 4 by 2 cells, row by row.
 QString coloursOf(const QImage& image)
 {
-    constexpr int kTolerance = 6;
-    QString letters;
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            const QRgb pixel =
-                image.pixel(image.width() * (2 * column + 1) / 8, image.height() * (2 * row + 1) / 4);
-            int bits = 0;
-            bool pure = true;
-            for (const int channel : {qBlue(pixel), qGreen(pixel), qRed(pixel)}) {
-                bits = 2 * bits + (channel > 127);
-                pure = pure && std::min(channel, 255 - channel) <= kTolerance;
-            }
-            letters += pure ? "krgybmcw"[bits] : '?';
-        }
-        letters += ' ';
-    }
-    return letters.trimmed();
+    const auto rowAt = [&image](int y) {
+        QList<QPoint> points;
+        for (const int eighths : {1, 3, 5, 7})
+            points << QPoint(image.width() * eighths / 8, y);
+        return colorsAt(image, points);
+    };
+    return rowAt(image.height() / 4) + ' ' + rowAt(image.height() * 3 / 4);
 }
 
 /// Which frames of the counter show in the red of the upper left and in the blue of the lower right.
