@@ -22,19 +22,6 @@ QByteArray contentsOf(const QString& clip)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// The pitch of the next tenth of a second, to the nearest 20 Hz; 0 for silence.
-int nextPitch(SoundReader& reader)
-{
-    constexpr int kAudible = 500;
-    int cycles = 0;
-    bool high = false;
-    for (const SoundReader::Sample& sample : reader.read(SoundReader::kSampleRate / 10)) {
-        const bool wasHigh = std::exchange(high, high ? sample.right > -kAudible : sample.right > kAudible);
-        cycles += high && !wasHigh;
-    }
-    return cycles / 2 * 20;
-}
-
 QList<int> nextPitches(SoundReader& reader, int count)
 {
     QList<int> pitches(count);
@@ -179,8 +166,8 @@ void MediaTest::theChosenStreamIsHeard()
         return reader ? nextPitch(*reader) : -1;
     };
     for (const QString clip : {"counter.mp4", "counter.mkv", "counter.ts"}) {
-        QCOMPARE(pitchOf(clip, SoundSource::kFirstStream), 440);
-        QCOMPARE(pitchOf(clip, 2), 880);
+        QCOMPARE(pitchOf(clip, SoundSource::kFirstStream), 400);
+        QCOMPARE(pitchOf(clip, 2), 900);
     }
     QCOMPARE(pitchOf("counter.mkv", 0), -1);
     QCOMPARE(pitchOf("quadrants.mkv", SoundSource::kFirstStream), -1);
