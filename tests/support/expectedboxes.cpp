@@ -8,6 +8,21 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+void answerFileDialog(QFileDialog& dialog, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return dialog.reject();
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    dialog.setDirectory(QFileInfo(paths.first()).absolutePath());
+    // The dialog would answer by keeping only those names that it has listed by now.
+    auto* edit = child<QLineEdit>(dialog, "fileNameEdit");
+    const QSignalBlocker blocker(edit);
+    edit->setText(names.size() == 1 ? names.first() : '"' + names.join("\" \"") + '"');
+    static_cast<QDialog&>(dialog).done(QDialog::Accepted);
+}
+
 ExpectedBoxes::ExpectedBoxes()
 {
     connect(&m_poll, &QTimer::timeout, this, &ExpectedBoxes::answerOpenDialog);
@@ -36,17 +51,7 @@ ExpectedBoxes& ExpectedBoxes::files(const QStringList& paths)
     return dialog([=](QDialog& dialog) {
         auto* chooser = qobject_cast<QFileDialog*>(&dialog);
         QVERIFY2(chooser, "Expected a file dialog");
-        if (paths.isEmpty())
-            return dialog.reject();
-        QStringList names;
-        for (const QString& path : paths)
-            names << QFileInfo(path).fileName();
-        chooser->setDirectory(QFileInfo(paths.first()).absolutePath());
-        // The dialog would answer by keeping only those names that it has listed by now.
-        auto* edit = child<QLineEdit>(dialog, "fileNameEdit");
-        const QSignalBlocker blocker(edit);
-        edit->setText(names.size() == 1 ? names.first() : '"' + names.join("\" \"") + '"');
-        dialog.done(QDialog::Accepted);
+        answerFileDialog(*chooser, paths);
     });
 }
 

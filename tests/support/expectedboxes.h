@@ -5,6 +5,11 @@
 
 #include <functional>
 
+class QFileDialog;
+
+/// Chooses files of one folder, and closes the dialog; none cancels it.
+void answerFileDialog(QFileDialog& dialog, const QStringList& paths);
+
 /// Stands by to answer the modal dialogs that the code under test opens, in the order given. The test
 /// fails when one of them has not come by the end of the scope, or when any other dialog opens.
 ///
