@@ -43,9 +43,11 @@ AudioPreview::~AudioPreview()
 void AudioPreview::play(const QVariantMap& track, const QString& scriptFile)
 {
     const std::optional<SoundSource> sound = soundOfTrack(track, m_videoPath);
+    // Flushed by hand, as commit() takes no notice when the last of the buffer cannot be written.
     QSaveFile file(scriptFile);
     if (!file.open(QIODevice::WriteOnly)
-        || file.write(Avs::audioPreviewScript(m_videoPath, sound).toUtf8()) < 0 || !file.commit()) {
+        || file.write(Avs::audioPreviewScript(m_videoPath, sound).toUtf8()) < 0 || !file.flush()
+        || !file.commit()) {
         qWarning("kxhost: %s: %s", qUtf8Printable(scriptFile), qUtf8Printable(file.errorString()));
         return;
     }

@@ -9,6 +9,9 @@ list(APPEND libraries kxeffectedit)
 set_target_properties(${libraries} PROPERTIES INSTALL_RPATH $ORIGIN)
 target_compile_features(kxfc PUBLIC cxx_std_20)
 install(TARGETS ${libraries} EXPORT KxEffectEditTargets INCLUDES DESTINATION ${include_dir})
+install(TARGETS kxminfo) # The audio panel looks for it beside the host's program.
+file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+set_target_properties(kxminfo PROPERTIES INSTALL_RPATH $ORIGIN/${bin_to_lib})
 
 set(public_headers
     host/effectdata/effectcontrolitem.h
