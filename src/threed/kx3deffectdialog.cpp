@@ -96,6 +96,16 @@ void Kx3DEffectDialog::retranslate()
     d->ui->retranslateUi(this);
 }
 
+void Kx3DEffectDialog::set3DSrc(bool stereo)
+{
+    is3DSrc = stereo;
+}
+
+bool Kx3DEffectDialog::get3DSrc() const
+{
+    return is3DSrc;
+}
+
 void Kx3DEffectDialog::setSrcPage(bool srcPage)
 {
     d->srcPage = srcPage;
@@ -309,9 +319,7 @@ bool Kx3DEffectDialog::set3DFinish()
 
     if (!d->makeAVSScript(is3DSrc, d->destModel))
         return false;
-    if (size)
-        d->setItemValue(ThreeDKey::Size, text);
-    d->setting->confirm(d->srcModel, d->destModel);
+    d->setting->confirm(d->srcModel, d->destModel, size ? text : QString());
     return true;
 }
 
@@ -386,9 +394,10 @@ void Kx3DEffectDialog::slotSliderActionTriggered(int action)
     auto* slider = qobject_cast<QSlider*>(sender());
     if (!slider || (action != QSlider::SliderPageStepAdd && action != QSlider::SliderPageStepSub))
         return;
-    const double share = double(slider->mapFromGlobal(QCursor::pos()).x()) / std::max(slider->width(), 1);
-    const int value =
-        int(slider->minimum() + (slider->maximum() - slider->minimum()) * std::clamp(share, 0.0, 1.0));
+    // Multiplied first, so that a click exactly on a value is not rounded down to the one below.
+    const int width = std::max(slider->width(), 1);
+    const double x = std::clamp(slider->mapFromGlobal(QCursor::pos()).x(), 0, width);
+    const int value = int(slider->minimum() + (slider->maximum() - slider->minimum()) * x / width);
     if (value != slider->value())
         slider->setSliderPosition(value);
 }

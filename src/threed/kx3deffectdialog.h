@@ -33,8 +33,8 @@ public:
     void resetPlayer(KxMediaPreviewWidget* other);
     void retranslate();
 
-    void set3DSrc(bool stereo) { is3DSrc = stereo; }
-    bool get3DSrc() const { return is3DSrc; }
+    void set3DSrc(bool stereo);
+    bool get3DSrc() const;
     void setSrcPage(bool srcPage);
     /// Forgets the layout of the source.
     void initSrcMode();

@@ -100,9 +100,10 @@ void Kx3dWizard::slotBack()
         m_3dPage->restore3DSrcTypeState(SourceLayout);
         return;
     }
-    if (m_page == SourceLayout)
-        m_3dPage->clear3DTypeState();
+    const bool leavesSourceLayout = m_page == SourceLayout;
     initPage();
+    if (leavesSourceLayout)
+        m_3dPage->clear3DTypeState();
 }
 
 void Kx3dWizard::slotFinish()
@@ -201,7 +202,8 @@ void Kx3dWizard::updatePageUI()
         m_pages->setCurrentWidget(m_introPage);
     } else {
         m_3dPage->setDepthVisible(choosesOutput);
-        m_3dPage->setSrcPage(!choosesOutput);
+        if (m_page == SourceLayout)
+            m_3dPage->setSrcPage(true);
         m_pages->setCurrentWidget(m_3dPage);
     }
     m_3dPage->setCurrentStep(m_page);

@@ -18,15 +18,15 @@ public:
     /// Whether saving to that path would destroy a confirmed script of which there is no other copy.
     bool isOnlyCopy(const QString& scriptPath) const;
 
-    /// Makes the current script the one to be converted.
-    void confirm(StereoFormat source, StereoFormat output);
+    /// Makes the current script the one to be converted. An empty size leaves the stored one.
+    void confirm(StereoFormat source, StereoFormat output, const QString& size);
     void restore();
     void remove();
 
 private:
     bool backUpScript();
     void setFlag(bool converted);
-    void setScript(const QVariant& path);
+    void setModelValue(const char* key, const QVariant& value);
     QVariant value(const char* key) const;
     void setValue(const char* key, const QVariant& value);
 
