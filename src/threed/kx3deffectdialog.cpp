@@ -292,10 +292,9 @@ void Kx3DEffectDialog::refreshVideo()
 
 void Kx3DEffectDialog::set3DInit()
 {
-    d->setting.reset();
+    recordSetting();
     if (!item)
         return;
-    d->setting.emplace(*item);
 
     const KxmTaskItemData* data = item->data();
     d->srcWidth = data->videoSize().width();
@@ -334,6 +333,21 @@ void Kx3DEffectDialog::remove3DEffect()
 {
     if (d->setting)
         d->setting->remove();
+}
+
+void Kx3DEffectDialog::recordSetting()
+{
+    if (item)
+        d->setting.emplace(*item);
+    else
+        d->setting.reset();
+}
+
+void Kx3DEffectDialog::dropEdits()
+{
+    settleSizeBox();
+    if (d->setting && d->setting->isEdited())
+        set3DRestore();
 }
 
 void Kx3DEffectDialog::settleSizeBox()

@@ -66,6 +66,10 @@ public:
     bool set3DFinish();
     void set3DRestore();
     void remove3DEffect();
+    /// The part of set3DInit that leaves the controls alone.
+    void recordSetting();
+    /// Restores the setting only if it has been edited since it was last recorded or decided.
+    void dropEdits();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -371,6 +371,8 @@ StereoFormat Kx3DEffectDialogPrivate::itemLayout(const char* key) const
 
 void Kx3DEffectDialogPrivate::setItemValue(const char* key, const QVariant& value)
 {
-    if (q->item)
-        q->item->data()->setPropValue(key, value);
+    if (!setting)
+        return;
+    setting->noteEdit();
+    q->item->data()->setPropValue(key, value);
 }

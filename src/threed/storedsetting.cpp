@@ -47,6 +47,7 @@ void StoredSetting::confirm(StereoFormat source, StereoFormat output, const QStr
     setValue(SrcModel, int(source));
     setValue(DestModel, int(output));
     setValue(ConfirmedDestModel, int(output));
+    m_edited = false;
 }
 
 void StoredSetting::restore()
@@ -64,12 +65,14 @@ void StoredSetting::restore()
     }
     for (const auto& [key, recorded] : m_recorded.asKeyValueRange())
         m_item.data()->setPropValue(key, recorded);
+    m_edited = false;
 }
 
 void StoredSetting::remove()
 {
     setFlag(false);
     setValue(Removed, true);
+    m_edited = false;
 }
 
 bool StoredSetting::backUpScript()

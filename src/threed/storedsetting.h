@@ -18,6 +18,10 @@ public:
     /// Whether saving to that path would destroy a confirmed script of which there is no other copy.
     bool isOnlyCopy(const QString& scriptPath) const;
 
+    void noteEdit() { m_edited = true; }
+    /// Whether the item holds edits that have been neither confirmed nor taken back.
+    bool isEdited() const { return m_edited; }
+
     /// Makes the current script the one to be converted. An empty size leaves the stored one.
     void confirm(StereoFormat source, StereoFormat output, const QString& size);
     void restore();
@@ -32,4 +36,5 @@ private:
 
     KxmTaskItem& m_item;
     QVariantMap m_recorded; ///< The values to put back for which the item has no backup key.
+    bool m_edited = false;
 };
