@@ -94,6 +94,7 @@ void Kx3DEffectDialog::resetPlayer(KxMediaPreviewWidget* other)
 void Kx3DEffectDialog::retranslate()
 {
     d->ui->retranslateUi(this);
+    d->showTitle();
 }
 
 void Kx3DEffectDialog::set3DSrc(bool stereo)

@@ -89,29 +89,29 @@ void Kx3DEffectDialogPrivate::setButtonVisible(bool visible)
 
 void Kx3DEffectDialogPrivate::setShowType(ShowType kind)
 {
-    const auto present = [this, kind](const QString& title) {
-        ui->label3DTitle->setText(title);
+    if (kind == ShowType::SourceLayout || kind == ShowType::Output2D || kind == ShowType::Output3D) {
+        m_shownType = kind;
+        showTitle();
         ui->chkSwap->setVisible(kind == ShowType::Output3D);
         ui->frameDepth->setVisible(kind == ShowType::Output3D && !q->is3DSrc);
         setButtonVisible(kind != ShowType::Output2D);
         placeSizes(kind != ShowType::SourceLayout, 0);
-    };
-    switch (kind) {
-    case ShowType::SourceLayout:
-        present(QObject::tr("Please select the 3D format of source video:"));
-        break;
-    case ShowType::Output2D:
-        present(QObject::tr("Please select output 2D format:"));
-        break;
-    case ShowType::Output3D:
-        present(QObject::tr("Please select output 3D format:"));
-        break;
     }
 
     if (!q->item)
         return;
     makeAVSScript(q->is3DSrc, step == SourceLayout || step == SourceLayoutFor2D ? srcModel : destModel);
     q->refreshVideo();
+}
+
+void Kx3DEffectDialogPrivate::showTitle()
+{
+    if (m_shownType == ShowType::SourceLayout)
+        ui->label3DTitle->setText(QObject::tr("Please select the 3D format of source video:"));
+    else if (m_shownType == ShowType::Output2D)
+        ui->label3DTitle->setText(QObject::tr("Please select output 2D format:"));
+    else if (m_shownType == ShowType::Output3D)
+        ui->label3DTitle->setText(QObject::tr("Please select output 3D format:"));
 }
 
 void Kx3DEffectDialogPrivate::placeSizes(bool editable, int row)

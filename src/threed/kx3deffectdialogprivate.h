@@ -24,6 +24,7 @@ public:
     void setButtonVisible(bool visible);
     /// Also saves the script of the step and previews it.
     void setShowType(ShowType kind);
+    void showTitle();
     /// Puts the size box, or the label in its place, in that row, and the frame size below it.
     void placeSizes(bool editable, int row);
     void showDepth(int depth);
@@ -88,6 +89,8 @@ private:
     QString sourcePath() const;
     ScriptSettings scriptSettings(bool is3DSrc, StereoFormat type) const;
     void renewIndexFile();
+
+    std::optional<ShowType> m_shownType;
 };
 
 /// Matches what the size box accepts.

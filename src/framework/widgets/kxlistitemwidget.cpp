@@ -87,6 +87,16 @@ void KxListItemWidget::setText()
     m_textLabel->setText(m_text);
 }
 
+void KxListItemWidget::setPlaceholder(const QString& placeholder)
+{
+    // Left in an open editor, the old one would pass for typed text.
+    if (isEditing() && m_text.isEmpty() && m_editor->text() == m_placeholder) {
+        m_editor->setText(placeholder);
+        m_editor->setCursorPosition(0);
+    }
+    m_placeholder = placeholder;
+}
+
 void KxListItemWidget::setType(const char* type)
 {
     if (!type)

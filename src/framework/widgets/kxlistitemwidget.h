@@ -25,7 +25,7 @@ public:
     void setType(const char* type);
     /// Emits nothing.
     void setCheckState(bool checked);
-    void setPlaceholder(const QString& placeholder) { m_placeholder = placeholder; }
+    void setPlaceholder(const QString& placeholder);
     /// Only an editable row that is checked can be edited.
     void editItem();
 

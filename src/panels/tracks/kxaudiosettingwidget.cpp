@@ -84,8 +84,12 @@ void KxAudioSettingWidget::setBtnTooltip()
 
 void KxAudioSettingWidget::retranslateUi()
 {
-    for (int row = 0; model() && row < m_list->count(); ++row)
-        m_list->item(row)->setToolTip(getTooltip(track(row)));
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (const KxEffectItemData* item = track(row)) {
+            m_list->rowWidget(row)->setDispalyText(audioTrackLabel(item->values()));
+            m_list->item(row)->setToolTip(getTooltip(item));
+        }
+    }
     ui.retranslateUi(this);
     setBtnTooltip();
     setPropertyPanel(track(currentSel()));
