@@ -90,16 +90,21 @@ void Actions::actAtRandom()
         Journal::note("  hit Escape");
         Hand(window).hit(Qt::Key_Escape);
     } else if (m_dice.oneIn(200)) {
-        Journal::note("  close the window");
-        window.close();
+        closeWindow();
     } else if (m_dice.oneIn(100)) {
         Journal::note("  resize the window");
-        window.resize(m_dice.between(600, 1100), m_dice.between(500, 800));
+        window.resize(m_dice.between(600, 900), m_dice.between(500, 800));
     } else if (m_dice.oneIn(8)) {
         hitKey(Hand(window));
     } else if (QWidget* control = pickControl()) {
         use(*control);
     }
+}
+
+void Actions::closeWindow()
+{
+    Journal::note("  close the window");
+    m_host.window()->close();
 }
 
 QWidget* Actions::pickControl()

@@ -14,6 +14,7 @@ public:
     Actions(WalkHost& host, Dice& dice);
 
     void actAtRandom();
+    void closeWindow();
 
 private:
     QWidget* pickControl();

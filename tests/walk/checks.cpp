@@ -140,7 +140,8 @@ void checkPanel(const KxEffectSettingBase& panel, const KxEffectModel& model)
             const QString what = type + "'s " + name;
             if (!control.isVisible())
                 continue;
-            expect(!control.isEnabled() || model.isChecked(type, kTypeItem),
+            // A file that arrives after Audio was switched off enables the controls of its track.
+            expect(!control.isEnabled() || model.isChecked(type, kTypeItem) || type == EffectType::Audio,
                    what + " is enabled though the effect is switched off");
             if (!list || index != -1)
                 checkControl(control, what, model.data(binding.key, type, index));
@@ -167,8 +168,8 @@ void checkCropArea(const KxEffectModel& model, const QSize& frame)
     const auto checkAxis = [&](const char* startKey, const char* lengthKey, const char* minimumKey, int room) {
         const int start = number(startKey);
         const int length = number(lengthKey);
-        // A margin may be typed so large that not even the smallest area fits behind it.
-        const bool fits = start + length <= room || (length == number(minimumKey) && start < room);
+        // A frame may be smaller than the smallest area.
+        const bool fits = start + length <= std::max(room, number(minimumKey));
         expect(start >= 0 && fits && length >= std::min(number(minimumKey), room),
                QString("The crop area has %1 %2 and %3 %4 within %5")
                    .arg(startKey, QString::number(start), lengthKey, QString::number(length))

@@ -1,5 +1,7 @@
 #include "walk/journal.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 using namespace std::chrono_literals;
@@ -22,10 +24,13 @@ constexpr auto kLongestAction = 90s;
 
 Journal* current = nullptr;
 
-/// What comes of running without a display and a sound server.
-bool isAboutThePlatform(const QString& message)
+/// What comes of running without a display and a sound server, and what two of Qt's picture readers say
+/// when it is their turn to try a file that is no picture.
+bool isExpected(const QString& message)
 {
-    return message.startsWith("This plugin does not support") || message.startsWith("PulseAudioService");
+    return std::ranges::any_of(
+        std::array{"This plugin does not support", "PulseAudioService", "QICNSHandler::", "QTgaHandler::"},
+        [&](const char* start) { return message.startsWith(start); });
 }
 
 } // namespace
@@ -92,7 +97,7 @@ void Journal::onMessage(QtMsgType type, const QMessageLogContext& context, const
 {
     if (type == QtFatalMsg)
         current->m_previousMessageHandler(type, context, message);
-    else if (type != QtDebugMsg && type != QtInfoMsg && !isAboutThePlatform(message))
+    else if (type != QtDebugMsg && type != QtInfoMsg && !isExpected(message))
         fail("Warning: " + message);
 }
 

@@ -28,16 +28,18 @@ int fromEnvironment(const char* variable, int fallback)
     return qEnvironmentVariableIsSet(variable) ? qEnvironmentVariableIntValue(variable) : fallback;
 }
 
+bool readsFiles(const WalkHost& host)
+{
+    return host.dialog() && std::ranges::any_of(host.dialog()->findChildren<KxAVInfoReader*>(), &QThread::isRunning);
+}
+
 /// Whether a picture or the properties of audio files have yet to arrive.
 bool isLoading(const WalkHost& host)
 {
-    if (!host.dialog())
-        return false;
     const auto isBlank = [](const KxGlVideoPlayer* surface) {
         return surface->isVisible() && surface->frameRect().isNull() && surface->message().isEmpty();
     };
-    return std::ranges::any_of(host.dialog()->findChildren<KxAVInfoReader*>(), &QThread::isRunning)
-           || (host.model() && std::ranges::any_of(host.dialog()->findChildren<KxGlVideoPlayer*>(), isBlank));
+    return readsFiles(host) || (host.model() && std::ranges::any_of(host.dialog()->findChildren<KxGlVideoPlayer*>(), isBlank));
 }
 
 class Walk
@@ -54,24 +56,33 @@ public:
     {
         if (!m_host.window())
             m_host.openTool();
-        else if (m_dice.oneIn(m_host.model() ? 40 : 4))
+        else if (m_dice.oneIn(m_host.dialog() && !m_host.model() ? 3 : 40))
             m_host.interrupt();
         else
             m_actions.actAtRandom();
         m_answers.answerAll();
 
-        // Before anything that the action has started can end.
-        const bool readsFiles = m_host.dialog() && m_host.dialog()->findChild<KxAVInfoReader*>();
-        if (m_dice.oneIn(readsFiles ? 60 : 250))
-            m_host.destroyTool();
-        else if (m_dice.oneIn(readsFiles ? 30 : 250))
-            m_host.interrupt();
-
+        if (m_dice.oneIn(readsFiles(m_host) ? 2 : 30))
+            hurry();
         settle();
         checkTool(m_host);
     }
 
 private:
+    /// Goes on before what the last action has started can end.
+    void hurry()
+    {
+        if (m_dice.oneIn(5))
+            m_host.destroyTool();
+        else if (m_dice.oneIn(4))
+            m_host.interrupt();
+        else if (m_host.window() && m_dice.oneIn(6))
+            m_actions.closeWindow();
+        else if (m_host.window())
+            m_actions.actAtRandom();
+        m_answers.answerAll();
+    }
+
     /// Waiting for what was started has a seed take the same way on a slow machine as on a fast one.
     void settle()
     {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr QSize kWindowSize(900, 700);
+constexpr QSize kWindowSize(720, 560);
 
 /// Marks every text of ours, and leaves Qt's own alone: some of those are formats and key names.
 class MarkingTranslator : public QTranslator

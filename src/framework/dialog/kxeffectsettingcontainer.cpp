@@ -101,6 +101,8 @@ void KxEffectSettingContainer::slotChangeItem(const QString& newitem_type, const
 
 void KxEffectSettingContainer::slotItemChecked(const QString& type, bool bChecked)
 {
+    // Made a moment later, the panel would start from the state that the model has yet to give up.
+    slotCreateItem(type);
     KxEffectSettingBase* panel = asPanel(findItem(type));
     if (!panel)
         return;

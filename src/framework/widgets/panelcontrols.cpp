@@ -66,10 +66,14 @@ void showFont(QFontComboBox* box, const QFont& font)
     // Each call makes the box list the installed fonts anew, which is too slow for every step of a drag.
     // The stand-in is compared as well, since it is what the box holds for a family that is missing.
     const QString shown = box->currentFont().family();
-    if (shown == font.family() || shown == QFontInfo(font).family())
+    const int entry = box->findText(font.family());
+    if (shown == font.family() || (entry == -1 && shown == QFontInfo(font).family()))
         return;
     const QSignalBlocker blocker(box);
     box->setCurrentFont(font);
+    // For an alias such as "Sans Serif" the box goes to the family behind it.
+    if (entry != -1)
+        box->setCurrentIndex(entry);
 }
 
 void fillStyleBox(QComboBox* box, const EffectItemDefaultVal& setting)

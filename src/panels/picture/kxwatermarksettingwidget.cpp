@@ -406,8 +406,10 @@ void KxWatermarkSettingWidget::changeImageWmLimit(int oriw, int orih, bool keepR
                      stored(WatermarkKey::Height, currentRow()).toInt());
     const auto [minimum, maximum] =
         Watermark::sizeLimits({oriw, orih}, keepRatio).value_or(Watermark::SizeLimits{size, size});
-    setBoxRange(m_ui->widthspinBox, minimum.width(), maximum.width());
-    setBoxRange(m_ui->heightSpinBox, minimum.height(), maximum.height());
+    // Fitted to a much smaller video, a picture starts out below the minimum.
+    const QSize smallest = size.isEmpty() ? minimum : minimum.boundedTo(size);
+    setBoxRange(m_ui->widthspinBox, smallest.width(), maximum.width());
+    setBoxRange(m_ui->heightSpinBox, smallest.height(), maximum.height());
 }
 
 void KxWatermarkSettingWidget::setWatermarkPosLimit(int row)

@@ -140,6 +140,14 @@ private slots:
         QVERIFY(!box->isChecked());
     }
 
+    void switchingOffReachesAPanelThatIsNotMadeYet()
+    {
+        KxEffectControlPanel panel;
+        child<QCheckBox>(*rowOf(panel, "C"))->click();
+        QCOMPARE(shownPanel(panel)->type(), "C");
+        QVERIFY(!shownPanel(panel)->isEnabled());
+    }
+
     void aRowShowsThePictureOfItsState()
     {
         // Each picture is told by its width, which is its position plus one.
