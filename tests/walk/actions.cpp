@@ -22,10 +22,10 @@ namespace {
 constexpr int kUsualWeight = 8;
 constexpr int kArrowWidth = 8; ///< From a box's right edge into its arrows.
 
-const QList<Qt::Key> kKeys{Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Up,     Qt::Key_Down,    Qt::Key_PageUp,
-                           Qt::Key_PageDown, Qt::Key_Home,    Qt::Key_End,    Qt::Key_Plus,    Qt::Key_Minus,
-                           Qt::Key_Space,  Qt::Key_Return,    Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_F2,
-                           Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_Delete};
+const QList<Qt::Key> kKeys{
+    Qt::Key_Left, Qt::Key_Right,   Qt::Key_Up,   Qt::Key_Down,   Qt::Key_PageUp,    Qt::Key_PageDown,
+    Qt::Key_Home, Qt::Key_End,     Qt::Key_Plus, Qt::Key_Minus,  Qt::Key_Space,     Qt::Key_Return,
+    Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_F2,   Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_Delete};
 
 template <typename T>
 bool is(const QObject* object)
@@ -37,10 +37,11 @@ bool is(const QObject* object)
 int weightOf(const QWidget* widget)
 {
     // The walk would get nowhere if it kept closing the tool, or left half of the effects switched off.
-    static const QHash<QString, int> weights{{"buttonClose", 1},   {"wizardBtnCancel", 2}, {"wizardBtnBack", 3},
-                                             {"addTextWmBtn", 24}, {"addImageWmBtn", 24},  {"addTrackBtn", 16},
-                                             {"addSubFileBtn", 16}, {"restoreBtn", 20},    {"wizardBtnNext", 24},
-                                             {"radioButton_useUserdefinedSub", 24}};
+    static const QHash<QString, int> weights{{"buttonClose", 1},    {"wizardBtnCancel", 2},
+                                             {"wizardBtnBack", 3},  {"addTextWmBtn", 24},
+                                             {"addImageWmBtn", 24}, {"addTrackBtn", 16},
+                                             {"addSubFileBtn", 16}, {"restoreBtn", 20},
+                                             {"wizardBtnNext", 24}, {"radioButton_useUserdefinedSub", 24}};
     if (widget->objectName() == "effectItemCheckbox")
         return static_cast<const QAbstractButton*>(widget)->isChecked() ? 1 : 2 * kUsualWeight;
     if (widget->objectName().startsWith("qt_") || is<QComboBox>(widget->parent()))
@@ -222,7 +223,8 @@ void Actions::useList(QAbstractItemView& list)
 
     const Hand hand(*list.viewport());
     const bool twice = m_dice.oneIn(4);
-    Journal::note(QString("  %1 row %2 at %3").arg(twice ? "double-click" : "click").arg(row).arg(textOf(point)));
+    Journal::note(
+        QString("  %1 row %2 at %3").arg(twice ? "double-click" : "click").arg(row).arg(textOf(point)));
     if (twice)
         return hand.doubleClick(point);
     hand.click(point);

@@ -165,7 +165,8 @@ void checkTree(const QTreeWidget& tree, const KxEffectModel& model)
 void checkCropArea(const KxEffectModel& model, const QSize& frame)
 {
     const auto number = [&](const char* key) { return model.data(key, EffectType::Crop, kTypeItem).toInt(); };
-    const auto checkAxis = [&](const char* startKey, const char* lengthKey, const char* minimumKey, int room) {
+    const auto checkAxis = [&](const char* startKey, const char* lengthKey, const char* minimumKey,
+                               int room) {
         const int start = number(startKey);
         const int length = number(lengthKey);
         // A frame may be smaller than the smallest area.
@@ -195,7 +196,8 @@ void checkRowMarks(const QWidget& dialog, const KxEffectModel& model)
            "Two audio tracks are checked");
 
     const auto editors = dialog.findChildren<QLineEdit*>("textWatermarkEditor");
-    expectSame("The preview, as its count of editors,", int(std::ranges::count_if(editors, &QWidget::isVisible)),
+    expectSame("The preview, as its count of editors,",
+               int(std::ranges::count_if(editors, &QWidget::isVisible)),
                countRows(model, EffectType::Watermark, WatermarkKey::Ignore));
 }
 

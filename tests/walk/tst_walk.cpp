@@ -30,7 +30,8 @@ int fromEnvironment(const char* variable, int fallback)
 
 bool readsFiles(const WalkHost& host)
 {
-    return host.dialog() && std::ranges::any_of(host.dialog()->findChildren<KxAVInfoReader*>(), &QThread::isRunning);
+    return host.dialog()
+           && std::ranges::any_of(host.dialog()->findChildren<KxAVInfoReader*>(), &QThread::isRunning);
 }
 
 /// Whether a picture or the properties of audio files have yet to arrive.
@@ -39,7 +40,8 @@ bool isLoading(const WalkHost& host)
     const auto isBlank = [](const KxGlVideoPlayer* surface) {
         return surface->isVisible() && surface->frameRect().isNull() && surface->message().isEmpty();
     };
-    return readsFiles(host) || (host.model() && std::ranges::any_of(host.dialog()->findChildren<KxGlVideoPlayer*>(), isBlank));
+    return readsFiles(host)
+           || (host.model() && std::ranges::any_of(host.dialog()->findChildren<KxGlVideoPlayer*>(), isBlank));
 }
 
 class Walk
@@ -93,7 +95,8 @@ private:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // No window manager hands the focus back when a box has closed.
-        if (QWidget* window = m_host.window(); window && QGuiApplication::focusWindow() != window->windowHandle()) {
+        if (QWidget* window = m_host.window();
+            window && QGuiApplication::focusWindow() != window->windowHandle()) {
             window->activateWindow();
             QCoreApplication::processEvents();
         }
@@ -156,7 +159,8 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!QApplication::topLevelWidgets().isEmpty())
-            Journal::fail(QString("A window is left: ") + QApplication::topLevelWidgets().first()->metaObject()->className());
+            Journal::fail(QString("A window is left: ")
+                          + QApplication::topLevelWidgets().first()->metaObject()->className());
 
         if (!journal.fault().isEmpty()) {
             journal.print();

@@ -9,10 +9,12 @@ WalkFiles::WalkFiles()
     for (const char* folder : {"a", "b", "pictures", "sounds", "subtitles"})
         QDir(m_folder.path()).mkdir(folder);
 
-    const std::pair<const char*, const char*> videos[] = {
-        {"walk-wide.mkv", "a/wide.mkv"},       {"walk-tall.mkv", "a/tall %1.mkv"},
-        {"quadrants.mkv", "a/anamorphic.mkv"}, {"counter.mp4", "b/small.mp4"},
-        {"odd.mkv", "b/tiny.mkv"},             {"walk-wide.mkv", "b/gone.mkv"}};
+    const std::pair<const char*, const char*> videos[] = {{"walk-wide.mkv", "a/wide.mkv"},
+                                                          {"walk-tall.mkv", "a/tall %1.mkv"},
+                                                          {"quadrants.mkv", "a/anamorphic.mkv"},
+                                                          {"counter.mp4", "b/small.mp4"},
+                                                          {"odd.mkv", "b/tiny.mkv"},
+                                                          {"walk-wide.mkv", "b/gone.mkv"}};
     for (const auto& [clip, name] : videos)
         m_videos << probeVideo(copy(clipPath(clip), name), nullptr).value();
     QFile::remove(m_videos.last().path);
@@ -32,7 +34,9 @@ WalkFiles::WalkFiles()
 QStringList WalkFiles::choicesFor(const QStringList& nameFilters) const
 {
     const QString filters = nameFilters.join(' ');
-    const char* kind = filters.contains("*.png") ? "pictures" : filters.contains("*.mp3") ? "sounds" : "subtitles";
+    const char* kind = filters.contains("*.png")   ? "pictures"
+                       : filters.contains("*.mp3") ? "sounds"
+                                                   : "subtitles";
     QStringList paths;
     for (const QFileInfo& file : QDir(m_folder.filePath(kind)).entryInfoList(QDir::Files))
         paths << file.filePath();
@@ -55,10 +59,8 @@ void WalkFiles::write(const QString& name, const QByteArray& content) const
 
 void WalkFiles::makePictures() const
 {
-    const std::pair<const char*, QSize> pictures[] = {{"logo.png", {120, 80}},
-                                                      {"dot.png", {1, 1}},
-                                                      {"banner.jpg", {900, 30}},
-                                                      {"pole.bmp", {7, 500}}};
+    const std::pair<const char*, QSize> pictures[] = {
+        {"logo.png", {120, 80}}, {"dot.png", {1, 1}}, {"banner.jpg", {900, 30}}, {"pole.bmp", {7, 500}}};
     for (const auto& [name, size] : pictures) {
         QImage picture(size, QImage::Format_ARGB32);
         picture.fill(Qt::darkCyan);

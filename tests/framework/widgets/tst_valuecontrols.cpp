@@ -6,6 +6,7 @@
 #include "support/kxtest.h"
 
 #include <QFileDialog>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
@@ -124,6 +125,16 @@ private slots:
         chooseMore(box);
         QCOMPARE(box.currentColor(), QColor(9, 9, 9));
         QCOMPARE(chosen, QList<QVariantList>(1, {QColor(9, 9, 9)}));
+    }
+
+    void aFontBoxShowsEachFamilyThatItLists()
+    {
+        QFontComboBox box;
+        for (const QString& family : {box.itemText(0), QString("Sans Serif"), QString("Monospace")}) {
+            showFont(&box, QFont(family));
+            if (box.findText(family) != -1)
+                QCOMPARE(box.currentText(), family);
+        }
     }
 
     void fileFiltersReachQtWithBlanks()

@@ -190,6 +190,13 @@ private slots:
         QCOMPARE(wm.size(), fitted);
     }
 
+    void aPictureFittedBelowItsMinimumShowsItsSize()
+    {
+        PanelFixture wm({}, {64, 48});
+        wm.addPictures({writePicture("banner.png", {900, 30})});
+        QCOMPARE(QSize(wm.spin("widthspinBox")->value(), wm.spin("heightSpinBox")->value()), QSize(64, 2));
+    }
+
     void eachChosenPictureGoesOnTop()
     {
         const QuietReaders quiet;
