@@ -9,6 +9,7 @@
 #include "framework/widgets/panelcontrols.h"
 #include "subtitle/isubtitle.h"
 #include "task/converttaskproductinfo.h"
+#include "task/discstream.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -53,7 +54,7 @@ void KxSubtitleSettingWidget::createList()
 {
     m_list = KxEffectListWidget::createIn(m_ui.subListFrame, kRowHeight);
     connect(m_list, &KxEffectListWidget::keyPressed, this, &KxSubtitleSettingWidget::on_keyPressed);
-    connect(m_list, &KxEffectListWidget::currentRowChanged, this, &KxSubtitleSettingWidget::updateUI);
+    connect(m_list, &KxEffectListWidget::currentRowChanged, this, &KxSubtitleSettingWidget::on_curRowChanged);
     connect(m_list, &KxEffectListWidget::delKeyPressed, this,
             &KxSubtitleSettingWidget::on_delSubtitleBtn_clicked);
 }
@@ -166,6 +167,12 @@ void KxSubtitleSettingWidget::showCheckState(int row)
 {
     if (KxListItemWidget* widget = m_list->rowWidget(row))
         widget->setCheckState(isChecked(row));
+}
+
+void KxSubtitleSettingWidget::on_curRowChanged(int /*curRow*/)
+{
+    // Left as they are, the number boxes would commit the last track's values to this one.
+    updateUI();
 }
 
 void KxSubtitleSettingWidget::on_itemChecked(const QString& /*itemType*/, bool bChecked)
@@ -358,15 +365,15 @@ bool KxSubtitleSettingWidget::currentIsDefault(int row) const
     };
 
     // A disc's stream brings its own size and position, so only the host knows whether they were changed.
-    if (SubtitleStyleEditor::isDiscStream(*item)) {
+    if (isDiscStream(*item)) {
         return !item->data(PositionEditedByUser).toBool() && !item->data(FontSizeEditedByUser).toBool()
                && areDefault({Transparency, UseDefaultFontStyle, FontColor, FrameColor});
     }
-    const QVariantMap placement = subtitlePlacement(getVideoSize());
-    const auto isAsPlaced = [&](const char* key) {
-        return item->data(key).toInt() == placement[key].toInt();
+    const auto suitsHeight = [&](const char* key, const char* factorKey) {
+        const double factor = KxEffectModel::defaultValue(factorKey, m_type).toDouble();
+        return item->data(key).toInt() == int(factor * getVideoSize().height());
     };
-    return isAsPlaced(VPosition) && isAsPlaced(FontSize)
+    return suitsHeight(VPosition, VPosFactor) && suitsHeight(FontSize, FontSizeFactor)
            && areDefault({UseCustomStyle, SaveAsStream, Transparency, FontStyle, FontName, FontColor,
                           LineMargin, FrameColor, FrameSize});
 }

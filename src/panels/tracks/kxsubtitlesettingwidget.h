@@ -57,6 +57,7 @@ private:
     void setBtnTooltips();
     void showCheckState(int row);
 
+    void on_curRowChanged(int curRow);
     void on_itemChecked(const QString& itemType, bool bChecked);
     void on_keyPressed(int key);
 

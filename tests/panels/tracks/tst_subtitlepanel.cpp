@@ -275,7 +275,9 @@ private slots:
         QCOMPARE(f.notices.take(), QStringList());
 
         f.model->setData(FontSize, 50, Subtitle, 0);
+        f.model->setData(FontColor, QColor(1, 2, 3), Subtitle, 0);
         f.model->setData(VPosition, 123, Subtitle, 1);
+        QCOMPARE(f.box("ColorComboBox")->findData(QColor(1, 2, 3)), -1);
         QCOMPARE(f.box("sizeComboBox")->currentText(), "99");
         QCOMPARE(child<QSlider>(f.panel, "vPosSlider")->value(), 123);
     }
@@ -417,6 +419,11 @@ private slots:
         QCOMPARE(f.notices.take(), QStringList{"Subtitle[0] fontstyleusedefault=false"});
         QVERIFY(f.isEnabled("ColorComboBox") && f.isEnabled("FrameColorComboBox"));
         QVERIFY(child<QRadioButton>(f.panel, "radioButton_useOrigianl")->isChecked());
+
+        child(f.panel, "radioButton_useUserdefined")->setFocus();
+        QTest::keyClick(f.panel.focusWidget(), Qt::Key_Up);
+        QCOMPARE(f.notices.take(), QStringList{"Subtitle[0] fontstyleusedefault=true"});
+        QVERIFY(!f.isEnabled("ColorComboBox"));
 
         f.list->setCurrentRow(1);
         QVERIFY(!f.isEnabled("vPosSlider") && !f.isEnabled("fontComboBox") && !f.isEnabled("ColorComboBox"));
