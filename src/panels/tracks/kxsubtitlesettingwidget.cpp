@@ -105,7 +105,7 @@ void KxSubtitleSettingWidget::readDataFromModel()
     slotSetEnable(isChecked());
 }
 
-void KxSubtitleSettingWidget::InsertASubtitle(const KxEffectItemData* item)
+void KxSubtitleSettingWidget::InsertASubtitle(const KxEffectItemData* item, bool)
 {
     if (!item)
         return;
@@ -220,10 +220,12 @@ void KxSubtitleSettingWidget::on_addSubFileBtn_clicked()
 {
     if (!model())
         return;
+    const QPointer addedTo = model();
     KxPref* pref = KxApplication::pref();
     const QString folder = pref->value(PrefKey::SubtitleFolder, getMyDocment()).toString();
     const QStringList paths = chooseFiles(this, tr("Select Subtitle File"), folder, kFileFilter);
-    if (paths.isEmpty() || !model())
+    // The host may have moved on to another item while the file dialog was open.
+    if (paths.isEmpty() || !addedTo || addedTo != model())
         return;
 
     m_list->setFocus(Qt::OtherFocusReason);

@@ -52,7 +52,7 @@ private:
 
     void createList();
     void readDataFromModel();
-    void InsertASubtitle(const KxEffectItemData* item);
+    void InsertASubtitle(const KxEffectItemData* item, bool = false);
     static QString getToolTip(const KxEffectItemData* item);
     void setBtnTooltips();
     void showCheckState(int row);

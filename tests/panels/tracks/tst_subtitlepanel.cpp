@@ -242,6 +242,20 @@ private slots:
         f.click("addSubFileBtn");
     }
 
+    void filesChosenForOneItemDoNotReachTheNext()
+    {
+        const auto next = makeModel();
+        Fixture f;
+        ExpectedBoxes boxes;
+        boxes.dialog([&](QDialog& dialog) {
+            f.panel.setModel(next.get());
+            child<QLineEdit>(dialog, "fileNameEdit")->setText(f.file("a.srt"));
+            dialog.done(QDialog::Accepted);
+        });
+        f.click("addSubFileBtn");
+        QCOMPARE(next->childCount(Subtitle), 0);
+    }
+
     void toolTipsShowNamesAsTheyAre()
     {
         const Fixture f({{}, {{FromFile, true}, {DisplayName, "<i>%1&.srt"}, {Url, "/a<b/%2"}}});
