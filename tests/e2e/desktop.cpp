@@ -70,6 +70,8 @@ VirtualDisplay::VirtualDisplay()
                                  "DESKTOP_SESSION", "SESSION_MANAGER", "WAYLAND_DISPLAY"}) {
         qunsetenv(variable);
     }
+    // Asked for a session bus, libdbus would try to launch one for the display, which nobody would end.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 std::optional<ForeignWindow> ForeignWindow::find(const QString& title)
