@@ -41,7 +41,7 @@ int nextPitch(SoundReader& sound)
     // Resampling rings faintly where a tone starts or ends.
     constexpr int kAudible = 500;
     int cycles = 0;
-    bool high = false;
+    bool high = true;
     for (const SoundReader::Sample& sample : sound.read(SoundReader::kSampleRate / 10)) {
         const bool wasHigh = std::exchange(high, sample.left > (high ? -kAudible : kAudible));
         cycles += high && !wasHigh;
