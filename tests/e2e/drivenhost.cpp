@@ -42,7 +42,8 @@ DrivenHost::~DrivenHost()
 bool DrivenHost::eventFilter(QObject* watched, QEvent* event)
 {
     // The last moment before a window is first shown.
-    if (auto* widget = qobject_cast<QWidget*>(watched); event->type() == QEvent::Polish && widget->isWindow())
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Polish && widget && widget->isWindow())
         widget->setAttribute(Qt::WA_DontShowOnScreen);
     return false;
 }
