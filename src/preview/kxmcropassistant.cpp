@@ -46,6 +46,8 @@ bool KxmCropAssistant::AssistantCanuse()
 
 void KxmCropAssistant::modelAttached()
 {
+    m_bandActive = false;
+    m_bandRect = {};
     if (model())
         m_minimumSize = {stored(CropKey::MinWidth).toInt(), stored(CropKey::MinHeight).toInt()};
 }

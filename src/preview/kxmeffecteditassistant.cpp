@@ -55,6 +55,11 @@ void KxmEffectEditAssistant::setModel(KxEffectModel* model)
     if (oldModel)
         oldModel->disconnect(this);
     m_model = model;
+    if (oldModel && oldModel != model) {
+        // Both were the last item's, whose picture may have had another size.
+        m_hitPos = kHitNone;
+        updateMappingInfo({}, {});
+    }
     if (model)
         connect(model, &KxEffectModel::effectDataChanged, this,
                 &KxmEffectEditAssistant::slotEffectDataChanged);

@@ -212,6 +212,21 @@ private slots:
         QTEST(crop.storedArea(), "expected");
     }
 
+    void aGestureDoesNotReachTheNextItem()
+    {
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            CropFixture crop(kArea, "");
+            const CropFixture next({10, 10, 100, 100}, "", {320, 180});
+            crop.press(grip("inside"), button);
+            crop.assistant.setModel(next.model.get());
+            crop.move({900, 600}, button);
+            turnWheel(crop, 120);
+            crop.draw();
+            crop.move({800, 500}, button);
+            QCOMPARE(next.storedArea(), QRect(10, 10, 100, 100));
+        }
+    }
+
     void theBandTakesThePlaceOfTheHandles()
     {
         KxApplication::setSkin(KxSkin({{"virtualline_color", "0,255,0"}}));
