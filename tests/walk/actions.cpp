@@ -3,6 +3,7 @@
 #include "effectdata/sourceinfo.h"
 #include "effectplayer/kxmmappingutils.h"
 #include "framework/base/watermarkgeometry.h"
+#include "framework/dialog/kxeffecttabitem.h"
 #include "player/kxglvideoplayer.h"
 #include "walk/journal.h"
 
@@ -20,12 +21,18 @@
 namespace {
 
 constexpr int kUsualWeight = 8;
+constexpr int kRareWeight = 3;
 constexpr int kArrowWidth = 8; ///< From a box's right edge into its arrows.
 
 const QList<Qt::Key> kKeys{
     Qt::Key_Left, Qt::Key_Right,   Qt::Key_Up,   Qt::Key_Down,   Qt::Key_PageUp,    Qt::Key_PageDown,
     Qt::Key_Home, Qt::Key_End,     Qt::Key_Plus, Qt::Key_Minus,  Qt::Key_Space,     Qt::Key_Return,
     Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_F2,   Qt::Key_Insert, Qt::Key_Backspace, Qt::Key_Delete};
+
+/// Each as often as it has things to try.
+const QStringList kInterests = QStringList(2, EffectType::Crop) + QStringList(3, EffectType::Watermark)
+                               + QStringList(3, EffectType::Subtitle)
+                               + QStringList{EffectType::Color, EffectType::Effect, EffectType::Audio};
 
 template <typename T>
 bool is(const QObject* object)
@@ -37,23 +44,32 @@ bool is(const QObject* object)
 int weightOf(const QWidget* widget)
 {
     // The walk would get nowhere if it kept closing the tool, or left half of the effects switched off.
-    static const QHash<QString, int> weights{{"buttonClose", 1},    {"wizardBtnCancel", 2},
-                                             {"wizardBtnBack", 3},  {"addTextWmBtn", 24},
-                                             {"addImageWmBtn", 24}, {"addTrackBtn", 16},
-                                             {"addSubFileBtn", 16}, {"restoreBtn", 20},
-                                             {"wizardBtnNext", 24}, {"radioButton_useUserdefinedSub", 24}};
+    static const QHash<QString, int> weights{{"buttonClose", 1},
+                                             {"wizardBtnCancel", 2},
+                                             {"wizardBtnFinish", 4},
+                                             {"wizardBtnBack", 4},
+                                             {"wizardBtnNext", 24},
+                                             {"addTextWmBtn", 20},
+                                             {"addTrackBtn", 20},
+                                             {"restoreBtn", 16},
+                                             {"radioButton_useOrigianl", 3},
+                                             {"radioButton_useUserdefinedSub", 20},
+                                             {"previewPlayButton", 12}};
     if (widget->objectName() == "effectItemCheckbox")
-        return static_cast<const QAbstractButton*>(widget)->isChecked() ? 1 : 2 * kUsualWeight;
+        return static_cast<const QAbstractButton*>(widget)->isChecked() ? 1 : 3 * kUsualWeight;
     if (widget->objectName().startsWith("qt_") || is<QComboBox>(widget->parent()))
         return 0;
+    if (is<QTreeView>(widget))
+        return kRareWeight;
     if (is<KxGlVideoPlayer>(widget))
-        return (widget->window()->inherits("Kx3dWizard") ? 1 : 6) * kUsualWeight;
+        return (widget->window()->inherits("Kx3dWizard") ? 1 : 4) * kUsualWeight;
     if (is<QAbstractItemView>(widget) || is<QLineEdit>(widget))
         return 3 * kUsualWeight;
     if (is<QAbstractSpinBox>(widget) || is<QComboBox>(widget))
         return 2 * kUsualWeight;
     if (is<QAbstractButton>(widget) || is<QSlider>(widget))
-        return weights.value(widget->objectName(), kUsualWeight);
+        return weights.value(widget->objectName(),
+                             widget->objectName().startsWith("preview") ? kRareWeight : kUsualWeight);
     return 0;
 }
 
@@ -86,17 +102,22 @@ Actions::Actions(WalkHost& host, Dice& dice)
 
 void Actions::actAtRandom()
 {
+    if (m_dice.oneIn(25))
+        m_interest = m_dice.pick(kInterests);
+
     QWidget& window = *m_host.window();
-    if (m_dice.oneIn(150)) {
+    if (m_dice.oneIn(250)) {
         Journal::note("  hit Escape");
         Hand(window).hit(Qt::Key_Escape);
-    } else if (m_dice.oneIn(200)) {
+    } else if (m_dice.oneIn(400)) {
         closeWindow();
     } else if (m_dice.oneIn(100)) {
         Journal::note("  resize the window");
-        window.resize(m_dice.between(600, 900), m_dice.between(500, 800));
-    } else if (m_dice.oneIn(8)) {
+        window.resize(m_dice.between(860, 1100), m_dice.between(640, 800));
+    } else if (m_dice.oneIn(12)) {
         hitKey(Hand(window));
+    } else if (m_host.model() && m_host.model()->currentItem() != m_interest && !m_dice.oneIn(4)) {
+        goToInterest();
     } else if (QWidget* control = pickControl()) {
         use(*control);
     }
@@ -106,6 +127,14 @@ void Actions::closeWindow()
 {
     Journal::note("  close the window");
     m_host.window()->close();
+}
+
+void Actions::goToInterest()
+{
+    Journal::note("  go to " + m_interest);
+    const auto rows = m_host.window()->findChildren<KxEffectTabItem*>();
+    const QWidget* row = *std::ranges::find(rows, m_interest, &KxEffectTabItem::type);
+    Hand(*row).click(row->rect().center());
 }
 
 QWidget* Actions::pickControl()

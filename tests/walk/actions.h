@@ -17,6 +17,7 @@ public:
     void closeWindow();
 
 private:
+    void goToInterest();
     QWidget* pickControl();
     void use(QWidget& control);
     void useButton(QAbstractButton& button);
@@ -34,4 +35,6 @@ private:
 
     WalkHost& m_host;
     Dice& m_dice;
+    /// The effect that the user keeps returning to for a while, as each item opens on the first one.
+    QString m_interest = EffectType::Watermark;
 };

@@ -58,13 +58,13 @@ public:
     {
         if (!m_host.window())
             m_host.openTool();
-        else if (m_dice.oneIn(m_host.dialog() && !m_host.model() ? 3 : 40))
+        else if (m_dice.oneIn(m_host.dialog() && !m_host.model() ? 3 : 60))
             m_host.interrupt();
         else
             m_actions.actAtRandom();
         m_answers.answerAll();
 
-        if (m_dice.oneIn(readsFiles(m_host) ? 2 : 30))
+        if (m_dice.oneIn(readsFiles(m_host) ? 2 : 60))
             hurry();
         settle();
         checkTool(m_host);

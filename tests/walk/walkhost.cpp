@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr QSize kWindowSize(720, 560);
+/// Any smaller, and the preview covers some of the panels' controls.
+constexpr QSize kWindowSize(860, 640);
 
 /// Marks every text of ours, and leaves Qt's own alone: some of those are formats and key names.
 class MarkingTranslator : public QTranslator
