@@ -111,6 +111,12 @@ void KxEffectEditPlayer::setPlayDefault()
     (isPlaying() ? controls().pause : controls().play)->setFocus(Qt::OtherFocusReason);
 }
 
+void KxEffectEditPlayer::closeEditor()
+{
+    if (m_container && m_container->isAncestorOf(focusWidget()))
+        focusWidget()->clearFocus();
+}
+
 void KxEffectEditPlayer::addUrl(const PreviewCellInfo& info)
 {
     m_keptSource = info;
@@ -163,8 +169,7 @@ void KxEffectEditPlayer::slotResetPlayerForAudioEffect()
 void KxEffectEditPlayer::on_change_presentMode()
 {
     // The buttons take no focus, so an assistant's editor would stay open on a surface that gets no input.
-    if (m_container->isAncestorOf(focusWidget()))
-        focusWidget()->clearFocus();
+    closeEditor();
     resetCursors();
     if (!primitivePlayer())
         createPrimitivePlayer();

@@ -24,6 +24,8 @@ public:
     void retranslateUi();
     /// Gives the keyboard focus to the play button.
     void setPlayDefault();
+    /// Ends the typing of a text on the picture, during which the model marks that watermark as not drawn.
+    void closeEditor();
 
     void addUrl(const PreviewCellInfo& info) override;
     virtual void addUrl(const QString& url, const QString& displayName, qint64 startTime, qint64 endTime,

@@ -125,6 +125,7 @@ void KxEffectEditDialog::InitEffectDataModel(const EffectControlItem* items)
 void KxEffectEditDialog::UpdateEffectEdit(const QMap<QString, QVariant>& info, KxEffectModel* model)
 {
     if (m_model) {
+        m_player->closeEditor();
         m_model->disconnect(this);
         if (hasUnappliedChanges()) {
             m_model->editApplied = true;
@@ -217,6 +218,7 @@ void KxEffectEditDialog::on_apply()
 {
     if (!m_model)
         return;
+    m_player->closeEditor();
     m_model->editApplied = true;
     m_model->resetEditByDefaultFlag();
 
@@ -284,6 +286,7 @@ void KxEffectEditDialog::closeEvent(QCloseEvent* event)
     // Hiding ends exec(), and the modality with it.
     const bool modal = windowModality() != Qt::NonModal;
     m_rejectClose = false;
+    m_player->closeEditor();
     decideClose(event);
     if (!event->isAccepted())
         return;

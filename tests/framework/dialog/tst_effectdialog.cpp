@@ -46,6 +46,8 @@ struct Host : QObject
     void note(const QString& what, const KxEffectModel* data)
     {
         heard << (data->editApplied ? what : what + " unflagged");
+        if (data->haveSameItem(EffectType::Watermark, WatermarkKey::Ignore, true))
+            heard << "hidden watermark";
         if (rejects)
             dialog->slotRejectClose();
     }
@@ -294,6 +296,28 @@ private slots:
 
         QVERIFY(!storedRect(*model, 0).isEmpty());
         QVERIFY(!host.apply->isEnabled());
+    }
+
+    void aWatermarkThatIsBeingTypedIsHandedBackVisible()
+    {
+        const std::function<void(Host&)> handBacks[] = {[](Host& host) { host.open(); },
+                                                        [](Host& host) { host.apply->click(); },
+                                                        [](Host& host) { host.dialog->close(); }};
+        for (const auto& handBack : handBacks) {
+            Host host(KxHostMode::ConversionTask);
+            host.converting = true;
+            KxEffectModel* model = host.open();
+            showActive(*host.dialog);
+            host.dialog->selectCurrentItem(EffectType::Watermark);
+            model->addDataItem(EffectType::Watermark, textRow("Hello"));
+            auto* editor = child(*host.dialog, "textWatermarkEditor");
+            QTest::keyClick(editor->parentWidget(), Qt::Key_F2);
+            QVERIFY(editor->hasFocus());
+
+            handBack(host);
+            QVERIFY(!host.heard.isEmpty());
+            QVERIFY(!host.heard.contains("hidden watermark"));
+        }
     }
 };
 
