@@ -227,10 +227,12 @@ void Kx3dWizard::updatePageUI()
 
 void Kx3dWizard::removeSetting()
 {
+    // The host may move the wizard to another item while the question is open.
+    const KxmTaskItem* askedAbout = m_item;
     const auto answer = KxMessageBox::question(tr("Are you sure you want to remove 3d conversion?"), {},
                                                QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this,
                                                QDialogButtonBox::No, true);
-    if (answer != QDialogButtonBox::Ok)
+    if (answer != QDialogButtonBox::Ok || m_item != askedAbout)
         return;
     m_result = Result::Dropped;
     m_3dPage->remove3DEffect();

@@ -301,6 +301,23 @@ private slots:
         f.wizard.reset();
     }
 
+    void aYesToRemovingDoesNotReachTheNextItem()
+    {
+        WizardFixture next;
+        next.click("btn2dto3d wizardBtnFinish");
+        WizardFixture f;
+        f.click("btn2dto3d wizardBtnFinish");
+        f.reopen();
+
+        ExpectedBoxes boxes;
+        boxes.dialog([&](QDialog& box) {
+            f.wizard->resetItem(&next.item);
+            box.done(QMessageBox::Ok);
+        });
+        f.click("btnRemove3d");
+        QVERIFY(next.item.has3D());
+    }
+
     void namesFilesAndFolders()
     {
         QVERIFY(isUuidFile(makeUniqueFileName("/k/", ".avs"), "/k/{", "}.avs"));
