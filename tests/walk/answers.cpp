@@ -61,7 +61,11 @@ bool Answers::answerTopmost()
     if (open != topmost())
         return true;
 
-    if (auto* menu = qobject_cast<QMenu*>(open)) {
+    if (!open->isEnabled()) {
+        // A field's context menu, once the next item has disabled the field. It takes no keys.
+        Journal::note("  click the menu away");
+        Hand(*open).click(open->rect().center());
+    } else if (auto* menu = qobject_cast<QMenu*>(open)) {
         answer(*menu);
     } else if (auto* box = qobject_cast<QMessageBox*>(open)) {
         answer(*box);

@@ -20,7 +20,7 @@ extern "C" Q_DECL_EXPORT const char* __ubsan_default_options()
 namespace {
 
 constexpr int kKeptActions = 40;
-constexpr auto kLongestAction = 90s;
+constexpr auto kLongestStep = 90s;
 
 Journal* current = nullptr;
 
@@ -63,13 +63,18 @@ Journal::~Journal()
     current = nullptr;
 }
 
+void Journal::beginStep(int step)
+{
+    note(QString("Step %1").arg(step));
+    m_progress.notify_one();
+}
+
 void Journal::note(const QString& action)
 {
     const std::lock_guard lock(current->m_mutex);
     current->m_actions << action;
     if (current->m_actions.size() > kKeptActions)
         current->m_actions.removeFirst();
-    current->m_progress.notify_one();
 }
 
 void Journal::fail(const QString& fault)
@@ -113,7 +118,7 @@ void Journal::watchForHang()
 {
     std::unique_lock lock(m_mutex);
     while (!m_finished) {
-        if (m_progress.wait_for(lock, kLongestAction) == std::cv_status::timeout) {
+        if (m_progress.wait_for(lock, kLongestStep) == std::cv_status::timeout) {
             std::fputs("The walk hangs.\n", stderr);
             std::abort();
         }

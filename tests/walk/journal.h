@@ -16,6 +16,7 @@ public:
     explicit Journal(const QString& heading);
     ~Journal();
 
+    void beginStep(int step);
     static void note(const QString& action);
     static void fail(const QString& fault);
 

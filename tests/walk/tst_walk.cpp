@@ -152,7 +152,7 @@ private slots:
             dice.startStep(seed, round, 0);
             Walk walk(files, dice);
             for (int step = 1; step <= length && journal.fault().isEmpty(); ++step) {
-                Journal::note(QString("Step %1").arg(step));
+                journal.beginStep(step);
                 dice.startStep(seed, round, step);
                 walk.step();
             }

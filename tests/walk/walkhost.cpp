@@ -103,6 +103,12 @@ void WalkHost::interrupt()
         } else {
             showItemInDialog(pickItem());
         }
+    } else if (window()) {
+        const KxmTaskItem& left = *m_item;
+        const Conversion3D before = m_conversionBefore;
+        showItemInWizard(pickItem());
+        if (Conversion3D::of(left) != before)
+            Journal::fail("The wizard has changed the conversion of an item that it was taken from");
     }
 }
 
@@ -169,12 +175,14 @@ void WalkHost::showItemInWizard(KxmTaskItem& item)
 {
     Journal::note("  the host opens the wizard on " + nameOf(item));
     m_item = &item;
+    if (m_wizard) {
+        m_wizard->resetItem(&item);
+    } else {
+        m_wizard = std::make_unique<Kx3dWizard>(&item, &m_mainWindow);
+        connect(m_wizard.get(), &Kx3dWizard::sglQuit, this, [this] { m_wizardQuit = true; });
+    }
     m_conversionBefore = Conversion3D::of(item);
     m_wizardQuit = false;
-    if (m_wizard)
-        return m_wizard->resetItem(&item);
-    m_wizard = std::make_unique<Kx3dWizard>(&item, &m_mainWindow);
-    connect(m_wizard.get(), &Kx3dWizard::sglQuit, this, [this] { m_wizardQuit = true; });
 }
 
 void WalkHost::checkWizardOutcome()
