@@ -7,7 +7,8 @@
 
 namespace {
 
-/// Room for the tallest panel, which is made only after the dialog has opened, and a fair preview.
+/// Room for the tallest panel in our skin, which is made only after the dialog has opened.
+constexpr QSize kSmallestDialog(860, 680);
 constexpr QSize kDialogSize(1180, 760);
 
 } // namespace
@@ -56,5 +57,8 @@ void EffectTool::createDialog(KxmTaskItem& item)
 
     m_dialog->UpdateEffectEdit(sourceInfoOf(item), m_items.copyForEditing(item).release());
     new AudioPreview(*m_dialog, item);
-    m_dialog->resize(m_dialog->size().expandedTo(kDialogSize.boundedTo(m_dialog->screen()->availableSize())));
+
+    const QSize screen = m_dialog->screen()->availableSize();
+    m_dialog->setMinimumSize(kSmallestDialog.boundedTo(screen));
+    m_dialog->resize(m_dialog->size().expandedTo(kDialogSize.boundedTo(screen)));
 }

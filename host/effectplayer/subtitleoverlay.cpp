@@ -1,7 +1,8 @@
 #include "effectplayer/subtitleoverlay.h"
 
 #include "effectdata/sourceinfo.h"
-#include "task/converttaskproductinfo.h"
+#include "effectplayer/fontstyle.h"
+#include "task/discstream.h"
 
 #include <QPainter>
 
@@ -21,19 +22,16 @@ SubtitleSource sourceOf(const KxEffectItemData& track, const QString& videoFile)
 
 QFont fontOf(const KxEffectItemData& track)
 {
-    const QString style = track.data(FontStyle).toString();
     QFont font(track.data(FontName).value<QFont>().family());
     font.setPixelSize(std::max(track.data(FontSize).toInt(), 1));
-    font.setBold(style == FontStyleName::Bold || style == FontStyleName::BoldItalic);
-    font.setItalic(style == FontStyleName::Italic || style == FontStyleName::BoldItalic);
-    return font;
+    return withFontStyle(font, track.data(FontStyle).toString());
 }
 
 /// None when the track keeps its own.
 std::optional<SubtitleStyle> styleOf(const KxEffectItemData& track)
 {
     // A disc's stream always takes the user's height and transparency; only its colours are a choice.
-    const bool discStream = !track.data(FromFile).toBool() && ConvertTaskProductInfo::instance()->isTarkel();
+    const bool discStream = isDiscStream(track);
     if (!discStream && !track.data(UseCustomStyle).toBool())
         return std::nullopt;
     const bool defaultColors = discStream && track.data(UseDefaultFontStyle).toBool();

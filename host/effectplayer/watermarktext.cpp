@@ -1,21 +1,13 @@
 #include "effectplayer/watermarktext.h"
 
+#include "effectplayer/fontstyle.h"
+
 #include <QFontMetricsF>
 
 QFont watermarkFont(const KxEffectItemData& row)
 {
-    QFont font = row.data(WatermarkKey::FontName).value<QFont>();
-    const QString style = row.data(WatermarkKey::FontStyle).toString();
-    if (style == FontStyleName::Regular || style == FontStyleName::Italic) {
-        font.setWeight(QFont::Normal);
-        font.setItalic(style == FontStyleName::Italic);
-    } else if (style == FontStyleName::Bold) {
-        font.setWeight(QFont::Bold);
-    } else if (style == FontStyleName::BoldItalic) {
-        font.setWeight(QFont::Bold);
-        font.setItalic(true);
-    }
-    return font;
+    return withFontStyle(row.data(WatermarkKey::FontName).value<QFont>(),
+                         row.data(WatermarkKey::FontStyle).toString());
 }
 
 WatermarkText::WatermarkText(const KxEffectItemData& row)

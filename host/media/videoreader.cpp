@@ -17,6 +17,13 @@ std::chrono::microseconds frameDuration(double frameRate)
     return std::chrono::microseconds(frameRate > 0 ? std::llround(AV_TIME_BASE / frameRate) : 0);
 }
 
+/// One thread is through with a small picture before several have been woken for it.
+int graphThreads(const QSize& size)
+{
+    constexpr qint64 kSmallPicture = 720 * 576;
+    return qint64(size.width()) * size.height() <= kSmallPicture ? 1 : 0;
+}
+
 } // namespace
 
 VideoReader::VideoReader() = default;
@@ -113,8 +120,10 @@ void VideoReader::feedGraph(const VideoFrame& frame)
                  frame, QString::asprintf("scale=%d:%d,format=%d", size.width(), size.height(), format));
     if (!input)
         return;
-    if (!m_graph)
-        m_graph =
-            std::make_unique<FilterGraph>(m_graphDescription, *input.avFrame(), 0, m_fileFormat.frameRate);
+    if (!m_graph) {
+        m_graph = std::make_unique<FilterGraph>(m_graphDescription, *input.avFrame(),
+                                                graphThreads(size.expandedTo(m_format.size)),
+                                                m_fileFormat.frameRate);
+    }
     m_graph->push(input.avFrame());
 }

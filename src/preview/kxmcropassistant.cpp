@@ -101,8 +101,7 @@ double KxmCropAssistant::getRatio() const
     if (name == CropRatio::Area)
         return ratioOf(m_pressSnapshot.size());
     const int angle = rotation();
-    return turnedRatio(
-        name == CropRatio::Original ? ratioOf(fullArea(m_sourceSize, angle)) : namedRatio(name), angle);
+    return turnedRatio(fixedRatio(name, fullArea(m_sourceSize, angle)).value_or(1), angle);
 }
 
 Limits KxmCropAssistant::limits() const
@@ -259,7 +258,7 @@ void KxmCropAssistant::drawHelpLine(QPainter* painter, const QSize& sourceSize, 
     updateMappingInfo(frameRect, sourceSize);
     painter->save();
     if (m_bandActive) {
-        drawVirtualCropLine(painter);
+        drawVirtualCropLine(painter, sourceSize, frameRect);
     } else if (sourceSize.isEmpty()) {
         m_handleRect = {};
     } else {
@@ -273,7 +272,8 @@ void KxmCropAssistant::drawHelpLine(QPainter* painter, const QSize& sourceSize, 
     painter->restore();
 }
 
-void KxmCropAssistant::drawVirtualCropLine(QPainter* painter) const
+void KxmCropAssistant::drawVirtualCropLine(QPainter* painter, const QSize& /*sourceSize*/,
+                                           const QRect& /*frameRect*/) const
 {
     if (!m_bandRect.isValid())
         return;

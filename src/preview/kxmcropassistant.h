@@ -45,7 +45,7 @@ private:
     void getVirtualCropLineColor();
     void getVirtualCropArea(const QRect& frameRect);
     void applayVirtualCrop();
-    void drawVirtualCropLine(QPainter* painter) const;
+    void drawVirtualCropLine(QPainter* painter, const QSize& sourceSize, const QRect& frameRect) const;
 
     bool hasPicture() const;
     /// The picture's turn as far as the area's coordinates are concerned.
@@ -57,9 +57,9 @@ private:
 
     QSize m_minimumSize{16, 16};
     QRect m_handleRect; ///< On the surface, as last drawn.
-    QRectF
-        m_pressSnapshot; ///< The area when the gesture began: its centre and its own ratio hold throughout.
-    QRect m_zoomedArea;  ///< What the last zoom step left; a step from there goes on with the same gesture.
+    /// The area when the gesture began: its centre and its own ratio hold throughout.
+    QRectF m_pressSnapshot;
+    QRect m_zoomedArea; ///< What the last zoom step left; a step from there goes on with the same gesture.
 
     bool m_bandActive = false;
     QPoint m_bandStart; ///< The band is in the surface's pixels.

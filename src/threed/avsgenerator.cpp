@@ -52,17 +52,17 @@ QString scaledTo(const QSize& frame)
 }
 
 /// Empty for an output that is no layout. The uneven blanks are part of what the engine is given.
-Placeholders layoutValues(const ScriptSettings& settings)
+Placeholders layoutValues(ShellContentType content, const QString& colorArea, const ScriptSettings& settings)
 {
     const bool swapped = settings.swapChecked && !settings.swapHidden;
     const QString views = swapped ? "(dependsview, baseview)" : "(baseview, dependsview)";
 
-    switch (shellContentType(settings)) {
+    switch (content) {
     case ShellContentType::Anaglyph:
         // Channels are merged in RGB. The template names a colour space only where it decodes.
         return {{"yv12", "rgb32"},
                 {"$VideoStacked", ""},
-                {"$VideoResize", anaglyphLines(settings.swapChecked)},
+                {"$VideoResize", colorArea},
                 {"$RETURN", "VideoStacked"}};
     case ShellContentType::AnaglyphOf2D:
         return anaglyphViews("f1", "f2", swapped);
@@ -137,20 +137,22 @@ ShellContentType shellContentType(const ScriptSettings& settings)
     return ShellContentType(output);
 }
 
-bool hasOutputLayout(const ScriptSettings& settings)
+bool hasOutputLayout(ShellContentType content)
 {
-    return !layoutValues(settings).isEmpty();
+    return !layoutValues(content, {}, {}).isEmpty();
 }
 
 QString scriptTemplate(const ScriptSettings& settings)
 {
-    if (settings.is3DSrc)
-        return AVS_SHELL_3D_NEW;
-    if (settings.output == StereoFormat::Anaglyph)
-        return AVS_SHELL_COLOR_2D_NEW;
+    if (settings.is3DSrc) {
+        return settings.purpose == ScriptSettings::Purpose::SourceChoice
+                   ? AVS_SHELL_3D_NEW
+                   : filled(AVS_SHELL_3D_NEW, {{"$VideoFormat", ""}});
+    }
     if (settings.output == StereoFormat::Sequential)
         return AVS_SHELL_COLOR_2D_SHUTTER;
-    return AVS_SHELL_2D_NEW;
+    return filled(settings.output == StereoFormat::Anaglyph ? AVS_SHELL_COLOR_2D_NEW : AVS_SHELL_2D_NEW,
+                  {{"$RATIO", QString::number(settings.depth)}});
 }
 
 QString anaglyphLines(bool swapped)
@@ -158,7 +160,8 @@ QString anaglyphLines(bool swapped)
     return filled(AVS_SHELL_COLOR, anaglyphViews("baseview", "dependsview", swapped));
 }
 
-QString composeScript(const ScriptSettings& settings)
+QString completeScript(const QString& text, ShellContentType content, const QString& colorArea,
+                       const ScriptSettings& settings)
 {
     // A quoted path brings its own quotes, so it replaces those of the template too.
     Placeholders values{
@@ -171,7 +174,6 @@ QString composeScript(const ScriptSettings& settings)
         {"$HEIGHT", QString::number(settings.sourceSize.height())},
         {"$HALF_WIDTH", QString::number(settings.sourceSize.width() / 2)},
         {"$HALF_HEIGHT", QString::number(settings.sourceSize.height() / 2)},
-        {"$RATIO", QString::number(settings.depth)},
         {"$OutputWidth", QString::number(settings.viewSize.width())},
         {"$OutputHeight", QString::number(settings.viewSize.height())},
         {"$OutputFrameRate", QString::number(outputFrameRate(settings.frameRate))},
@@ -180,12 +182,18 @@ QString composeScript(const ScriptSettings& settings)
         {"$VideoResize", ""},
     };
     values.insert(cuttingValues(settings.source));
-    values.insert(layoutValues(settings));
-    return filled(AVS_HEADER + scriptTemplate(settings), values);
+    values.insert(layoutValues(content, colorArea, settings));
+    return filled(AVS_HEADER + text, values);
+}
+
+QString composeScript(const ScriptSettings& settings)
+{
+    return completeScript(scriptTemplate(settings), shellContentType(settings),
+                          anaglyphLines(settings.swapChecked), settings);
 }
 
 int cpuNumber()
 {
-    static const int count = QThread::idealThreadCount();
-    return count;
+    static const int g_cpuNumber = QThread::idealThreadCount();
+    return g_cpuNumber;
 }

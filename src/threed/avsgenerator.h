@@ -48,11 +48,15 @@ enum class ShellContentType {
 /// May be none of the named values, for an output that is no layout.
 ShellContentType shellContentType(const ScriptSettings& settings);
 /// False when the script keeps the placeholders of its layout, for want of one.
-bool hasOutputLayout(const ScriptSettings& settings);
+bool hasOutputLayout(ShellContentType content);
+/// The template for that conversion; that of a 2D source has its depth filled in.
 QString scriptTemplate(const ScriptSettings& settings);
 /// The lines that merge the views of a 3D source into an anaglyph.
 QString anaglyphLines(bool swapped);
-/// The whole script, header included.
+/// Fills the rest of a template and puts the header in front. The colour area holds the anaglyph's lines.
+QString completeScript(const QString& text, ShellContentType content, const QString& colorArea,
+                       const ScriptSettings& settings);
+/// All of the above in one go, for a script that is made without the 3D page.
 QString composeScript(const ScriptSettings& settings);
 
 /// The number of processors, which is how many decoder threads a script asks for.

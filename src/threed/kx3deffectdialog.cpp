@@ -97,6 +97,16 @@ void Kx3DEffectDialog::retranslate()
     d->showTitle();
 }
 
+void Kx3DEffectDialog::set3DSrc(bool stereo)
+{
+    is3DSrc = stereo;
+}
+
+bool Kx3DEffectDialog::get3DSrc() const
+{
+    return is3DSrc;
+}
+
 void Kx3DEffectDialog::setSrcPage(bool srcPage)
 {
     d->srcPage = srcPage;
@@ -283,10 +293,9 @@ void Kx3DEffectDialog::refreshVideo()
 
 void Kx3DEffectDialog::set3DInit()
 {
-    d->setting.reset();
+    recordSetting();
     if (!item)
         return;
-    d->setting.emplace(*item);
 
     const KxmTaskItemData* data = item->data();
     d->srcWidth = data->videoSize().width();
@@ -310,9 +319,7 @@ bool Kx3DEffectDialog::set3DFinish()
 
     if (!d->makeAVSScript(is3DSrc, d->destModel))
         return false;
-    if (size)
-        d->setItemValue(ThreeDKey::Size, text);
-    d->setting->confirm(d->srcModel, d->destModel);
+    d->setting->confirm(d->srcModel, d->destModel, size ? text : QString());
     return true;
 }
 
@@ -327,6 +334,21 @@ void Kx3DEffectDialog::remove3DEffect()
 {
     if (d->setting)
         d->setting->remove();
+}
+
+void Kx3DEffectDialog::recordSetting()
+{
+    if (item)
+        d->setting.emplace(*item);
+    else
+        d->setting.reset();
+}
+
+void Kx3DEffectDialog::dropEdits()
+{
+    settleSizeBox();
+    if (d->setting && d->setting->isEdited())
+        set3DRestore();
 }
 
 void Kx3DEffectDialog::settleSizeBox()
@@ -387,9 +409,10 @@ void Kx3DEffectDialog::slotSliderActionTriggered(int action)
     auto* slider = qobject_cast<QSlider*>(sender());
     if (!slider || (action != QSlider::SliderPageStepAdd && action != QSlider::SliderPageStepSub))
         return;
-    const double share = double(slider->mapFromGlobal(QCursor::pos()).x()) / std::max(slider->width(), 1);
-    const int value =
-        int(slider->minimum() + (slider->maximum() - slider->minimum()) * std::clamp(share, 0.0, 1.0));
+    // Multiplied first, so that a click exactly on a value is not rounded down to the one below.
+    const int width = std::max(slider->width(), 1);
+    const double x = std::clamp(slider->mapFromGlobal(QCursor::pos()).x(), 0, width);
+    const int value = int(slider->minimum() + (slider->maximum() - slider->minimum()) * x / width);
     if (value != slider->value())
         slider->setSliderPosition(value);
 }

@@ -33,8 +33,8 @@ public:
     void resetPlayer(KxMediaPreviewWidget* other);
     void retranslate();
 
-    void set3DSrc(bool stereo) { is3DSrc = stereo; }
-    bool get3DSrc() const { return is3DSrc; }
+    void set3DSrc(bool stereo);
+    bool get3DSrc() const;
     void setSrcPage(bool srcPage);
     /// Forgets the layout of the source.
     void initSrcMode();
@@ -66,6 +66,10 @@ public:
     bool set3DFinish();
     void set3DRestore();
     void remove3DEffect();
+    /// The part of set3DInit that leaves the controls alone.
+    void recordSetting();
+    /// Restores the setting only if it has been edited since it was last recorded or decided.
+    void dropEdits();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

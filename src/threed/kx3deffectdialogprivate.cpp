@@ -28,6 +28,13 @@ bool asksForFixedSize(const QString& requested)
     return !requested.isEmpty() && !QStringList{"auto", "ignore_me"}.contains(requested, Qt::CaseInsensitive);
 }
 
+/// Besides the usual code of a 2D output, there is one for each view that can be kept.
+bool keepsOneView(StereoFormat output)
+{
+    using enum ShellContentType;
+    return QList{LeftView, RightView, TopView, BottomView}.contains(ShellContentType(output));
+}
+
 } // namespace
 
 Kx3DEffectDialogPrivate::Kx3DEffectDialogPrivate(Kx3DEffectDialog* dialog)
@@ -132,11 +139,13 @@ QMap<StereoFormat, QToolButton*> Kx3DEffectDialogPrivate::layoutButtons() const
 
 StereoFormat Kx3DEffectDialogPrivate::checkedLayout() const
 {
-    for (const auto& [layout, button] : layoutButtons().asKeyValueRange()) {
-        if (button->isChecked())
+    using enum StereoFormat;
+    const auto buttons = layoutButtons();
+    for (const auto layout : {TopBottomHalf, Sequential, SideBySideHalf, TopBottom, SideBySide, Anaglyph}) {
+        if (buttons[layout]->isChecked())
             return layout;
     }
-    return StereoFormat::None;
+    return None;
 }
 
 void Kx3DEffectDialogPrivate::fillSizeBox(const QString& requested)
@@ -178,7 +187,7 @@ void Kx3DEffectDialogPrivate::changeFrameSize(StereoFormat type)
     const QSize view = isSetOutputSize ? QSize(outputWidth, outputHeight) : viewSizeOf(srcSize(), srcModel);
     if (!isSetOutputSize)
         followSource(view);
-    if (type == StereoFormat::Output2D || layoutButtons().contains(type))
+    if (keepsOneView(type) || layoutButtons().contains(type))
         ui->labelTransFrameResolution->setText(sizeText(frameSizeOf(view, type)));
 }
 
@@ -232,6 +241,16 @@ double Kx3DEffectDialogPrivate::getSrcDisplayRation() const
     return viewAspectRatio(srcSize(), srcModel);
 }
 
+void Kx3DEffectDialogPrivate::setIsSetOutputSize(bool chosen)
+{
+    isSetOutputSize = chosen;
+}
+
+bool Kx3DEffectDialogPrivate::getIsSetOutputSize() const
+{
+    return isSetOutputSize;
+}
+
 void Kx3DEffectDialogPrivate::setPreviewInfo()
 {
     if (!q->item)
@@ -255,15 +274,15 @@ bool Kx3DEffectDialogPrivate::makeAVSScript(bool is3DSrc, StereoFormat type)
     destModel = type;
     setItemValue(ThreeDKey::OutputType, int(type));
     setItemValue(ThreeDKey::DestModel, int(type));
-    shellSrcContentType(is3DSrc, type);
+    const ShellContentType content = shellSrcContentType(is3DSrc, type);
     renewIndexFile();
     outputWidth -= outputWidth % kWidthAlignment;
 
     ScriptSettings settings = scriptSettings(is3DSrc, type);
     getWidthHeightBySrcMode(settings.viewSize.rwidth(), settings.viewSize.rheight());
-    if (!hasOutputLayout(settings))
+    if (!hasOutputLayout(content))
         KX_LOG(kLogSource, "no dest type");
-    script = composeScript(settings);
+    script = completeScript(script, content, srcColorArea(srcModel), settings);
     return saveAvsShell(script);
 }
 
@@ -352,6 +371,8 @@ StereoFormat Kx3DEffectDialogPrivate::itemLayout(const char* key) const
 
 void Kx3DEffectDialogPrivate::setItemValue(const char* key, const QVariant& value)
 {
-    if (q->item)
-        q->item->data()->setPropValue(key, value);
+    if (!setting)
+        return;
+    setting->noteEdit();
+    q->item->data()->setPropValue(key, value);
 }

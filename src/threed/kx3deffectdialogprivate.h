@@ -43,8 +43,8 @@ public:
     /// The size of one view of the source; left as passed while its layout is unknown.
     void getSrcWidthHeight(int& width, int& height) const;
     double getSrcDisplayRation() const;
-    void setIsSetOutputSize(bool chosen) { isSetOutputSize = chosen; }
-    bool getIsSetOutputSize() const { return isSetOutputSize; }
+    void setIsSetOutputSize(bool chosen);
+    bool getIsSetOutputSize() const;
     void setPreviewInfo();
 
     /// Composes the script for that output and saves it; false when it could not be saved.

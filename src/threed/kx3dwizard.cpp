@@ -7,6 +7,7 @@
 #include "threed/kx3dintropage.h"
 #include "threed/threedkeys.h"
 
+#include <QShowEvent>
 #include <QStackedLayout>
 
 using enum Kx3DEffectDialog::Step;
@@ -41,6 +42,8 @@ Kx3dWizard::Kx3dWizard(KxmTaskItem* item, QWidget* parent)
 
 void Kx3dWizard::resetItem(KxmTaskItem* item)
 {
+    // Edits overwrite the confirmed script, so they would be recorded as the setting to return to.
+    m_3dPage->dropEdits();
     m_item = item;
     m_introPage->setItem(item);
     m_3dPage->setItem(item);
@@ -100,9 +103,10 @@ void Kx3dWizard::slotBack()
         m_3dPage->restore3DSrcTypeState(SourceLayout);
         return;
     }
-    if (m_page == SourceLayout)
-        m_3dPage->clear3DTypeState();
+    const bool leavesSourceLayout = m_page == SourceLayout;
     initPage();
+    if (leavesSourceLayout)
+        m_3dPage->clear3DTypeState();
 }
 
 void Kx3dWizard::slotFinish()
@@ -137,14 +141,27 @@ void Kx3dWizard::slotChange2D3DModel()
     }
 }
 
+void Kx3dWizard::showEvent(QShowEvent* event)
+{
+    // Shown again without resetItem, the wizard must not undo an outcome that the host has been told of.
+    if (m_result != Result::Undecided && !event->spontaneous()) {
+        m_3dPage->dropEdits();
+        m_3dPage->recordSetting();
+    }
+    KxDialog::showEvent(event);
+}
+
 void Kx3dWizard::closeEvent(QCloseEvent* /*event*/)
 {
     const KxmTaskItemData* data = m_item->data();
-    if (m_result != Result::Undecided)
+    if (m_result != Result::Undecided) {
+        // The result may be that of an earlier showing, with edits made since.
+        m_3dPage->dropEdits();
         emit sglQuit(m_item);
-    else if (data->propValue(ThreeDKey::OriginalUrl).toString()
-             != data->propValue(ThreeDKey::Script).toString())
+    } else if (data->propValue(ThreeDKey::OriginalUrl).toString()
+               != data->propValue(ThreeDKey::Script).toString()) {
         m_3dPage->set3DRestore();
+    }
     m_3dPage->stop();
     setVisible(false);
 }
@@ -201,7 +218,8 @@ void Kx3dWizard::updatePageUI()
         m_pages->setCurrentWidget(m_introPage);
     } else {
         m_3dPage->setDepthVisible(choosesOutput);
-        m_3dPage->setSrcPage(!choosesOutput);
+        if (m_page == SourceLayout)
+            m_3dPage->setSrcPage(true);
         m_pages->setCurrentWidget(m_3dPage);
     }
     m_3dPage->setCurrentStep(m_page);

@@ -20,7 +20,7 @@ public:
     /// The item stays the host's, and must outlive the wizard's use of it.
     explicit Kx3dWizard(KxmTaskItem* item, QWidget* parent = nullptr);
 
-    /// Starts afresh, on another item or the same one.
+    /// Starts afresh, on another item or the same one. Edits that were not confirmed are taken back.
     void resetItem(KxmTaskItem* item);
     KxMediaPreviewWidget* previewWidget() const;
     /// Returns to the first page.
@@ -45,6 +45,7 @@ public slots:
     void slotChange2D3DModel();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -35,14 +35,19 @@ bool StoredSetting::isOnlyCopy(const QString& scriptPath) const
            && (backup.isEmpty() || backup == scriptPath);
 }
 
-void StoredSetting::confirm(StereoFormat source, StereoFormat output)
+void StoredSetting::confirm(StereoFormat source, StereoFormat output, const QString& size)
 {
+    // The item comes first: whoever hears of the flag from the model goes on to read the item's script.
+    setValue(Script, value(CurrentScript));
     setFlag(true);
-    setScript(value(CurrentScript));
+    setModelValue(Script, value(CurrentScript));
+    if (!size.isEmpty())
+        setValue(Size, size);
     setValue(ConfirmedOutputType, value(OutputType));
     setValue(SrcModel, int(source));
     setValue(DestModel, int(output));
     setValue(ConfirmedDestModel, int(output));
+    m_edited = false;
 }
 
 void StoredSetting::restore()
@@ -52,19 +57,22 @@ void StoredSetting::restore()
     setValue(DestModel, value(ConfirmedDestModel));
 
     if (const QString backup = value(BackupScript).toString(); !backup.isEmpty()) {
-        setScript(backup);
+        setValue(Script, backup);
+        setModelValue(Script, backup);
         setValue(CurrentScript, backup);
         setValue(Width, value(BackupWidth).toInt());
         setValue(Height, value(BackupHeight).toInt());
     }
     for (const auto& [key, recorded] : m_recorded.asKeyValueRange())
         m_item.data()->setPropValue(key, recorded);
+    m_edited = false;
 }
 
 void StoredSetting::remove()
 {
     setFlag(false);
     setValue(Removed, true);
+    m_edited = false;
 }
 
 bool StoredSetting::backUpScript()
@@ -86,13 +94,12 @@ bool StoredSetting::backUpScript()
 void StoredSetting::setFlag(bool converted)
 {
     setValue(Flag, converted);
-    m_item.data()->effectData()->setData(EffectKey::Has3D, converted, EffectType::Effect, kTypeItem);
+    setModelValue(Flag, converted);
 }
 
-void StoredSetting::setScript(const QVariant& path)
+void StoredSetting::setModelValue(const char* key, const QVariant& value)
 {
-    setValue(Script, path);
-    m_item.data()->effectData()->setData(EffectKey::Script3D, path, EffectType::Effect, kTypeItem);
+    m_item.data()->effectData()->setData(key, value, EffectType::Effect, kTypeItem);
 }
 
 QVariant StoredSetting::value(const char* key) const

@@ -18,18 +18,23 @@ public:
     /// Whether saving to that path would destroy a confirmed script of which there is no other copy.
     bool isOnlyCopy(const QString& scriptPath) const;
 
-    /// Makes the current script the one to be converted.
-    void confirm(StereoFormat source, StereoFormat output);
+    void noteEdit() { m_edited = true; }
+    /// Whether the item holds edits that have been neither confirmed nor taken back.
+    bool isEdited() const { return m_edited; }
+
+    /// Makes the current script the one to be converted. An empty size leaves the stored one.
+    void confirm(StereoFormat source, StereoFormat output, const QString& size);
     void restore();
     void remove();
 
 private:
     bool backUpScript();
     void setFlag(bool converted);
-    void setScript(const QVariant& path);
+    void setModelValue(const char* key, const QVariant& value);
     QVariant value(const char* key) const;
     void setValue(const char* key, const QVariant& value);
 
     KxmTaskItem& m_item;
     QVariantMap m_recorded; ///< The values to put back for which the item has no backup key.
+    bool m_edited = false;
 };

@@ -127,7 +127,7 @@ void EditPlayerTest::theAssistantWorksOnTheSurfaceOfTheMode()
     Player player;
     KxEffectModel& model = *player.effects;
     model.setData(CropKey::Width, 100, EffectType::Crop, kTypeItem);
-    const auto isAssisted = [&model](KxGlVideoPlayer* surface) {
+    const auto assistanceOn = [&model](KxGlVideoPlayer* surface) {
         const QString type = model.currentItem();
         const QImage picture = surface->grab().toImage();
         model.setCurrentItem(EffectType::Color);
@@ -137,24 +137,23 @@ void EditPlayerTest::theAssistantWorksOnTheSurfaceOfTheMode()
         const QVariant left = model.data(CropKey::Left, EffectType::Crop, kTypeItem);
         QTest::keyClick(surface, Qt::Key_Right);
         const bool moves = model.data(CropKey::Left, EffectType::Crop, kTypeItem) != left;
-        QTest::qVerify(hasHandles == moves, "Drawing and input go together", "", __FILE__, __LINE__);
-        return moves;
+        return QString(hasHandles ? "handles" : "") + (moves ? "+keys" : "");
     };
 
     model.setCurrentItem(EffectType::Crop);
-    QVERIFY(isAssisted(player.editablePlayer()));
+    QCOMPARE(assistanceOn(player.editablePlayer()), "handles+keys");
     player.compareButton()->click();
-    QVERIFY(isAssisted(player.primitivePlayer()));
-    QVERIFY(!isAssisted(player.editablePlayer()));
+    QCOMPARE(assistanceOn(player.primitivePlayer()), "handles+keys");
+    QCOMPARE(assistanceOn(player.editablePlayer()), "");
 
     player.primitivePlayer()->setCursor(Qt::SizeHorCursor);
     model.setCurrentItem(EffectType::Audio);
     QCOMPARE(player.primitivePlayer()->cursor().shape(), Qt::ArrowCursor);
-    QVERIFY(!isAssisted(player.primitivePlayer()));
+    QCOMPARE(assistanceOn(player.primitivePlayer()), "");
 
     player.editButton()->click();
     model.setCurrentItem(EffectType::Crop);
-    QVERIFY(isAssisted(player.editablePlayer()));
+    QCOMPARE(assistanceOn(player.editablePlayer()), "handles+keys");
     QTest::mouseClick(player.editablePlayer(), Qt::LeftButton);
     QVERIFY2(!player.isPlaying(), "A click on the picture is the assistant's");
 }

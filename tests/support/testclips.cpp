@@ -38,9 +38,13 @@ QString colorsAt(const QImage& picture, const QList<QPoint>& points)
 
 int nextPitch(SoundReader& sound)
 {
-    const QList<SoundReader::Sample> samples = sound.read(SoundReader::kSampleRate / 10);
+    // Resampling rings faintly where a tone starts or ends.
+    constexpr int kAudible = 500;
     int cycles = 0;
-    for (qsizetype i = 1; i < samples.size(); ++i)
-        cycles += samples[i - 1].left < 0 && samples[i].left >= 0;
+    bool high = true;
+    for (const SoundReader::Sample& sample : sound.read(SoundReader::kSampleRate / 10)) {
+        const bool wasHigh = std::exchange(high, sample.left > (high ? -kAudible : kAudible));
+        cycles += high && !wasHigh;
+    }
     return qRound(cycles / 10.0) * 100;
 }

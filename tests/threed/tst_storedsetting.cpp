@@ -171,6 +171,43 @@ private slots:
         }
     }
 
+    void startingAfreshDropsUnconfirmedEdits()
+    {
+        WizardFixture f;
+        f.click("btn2dto3d btnHSplit wizardBtnFinish");
+        const QVariantMap confirmed = settingOf(f);
+        f.reopen();
+        f.click("btn3dto3d wizardBtnBack");
+        f.reopen();
+        QCOMPARE(settingOf(f), confirmed);
+        f.click("wizardBtnCancel");
+        QCOMPARE(settingOf(f), confirmed);
+    }
+
+    void showingAgainWithoutAResetKeepsTheLastFinish()
+    {
+        WizardFixture f;
+        const auto showAgain = [&f] {
+            f.wizard->initPage();
+            showActive(*f.wizard);
+        };
+        f.click("btn2dto3d btnHSplit wizardBtnFinish");
+        f.reopen();
+        f.click("btn2dto3d btnVSplit wizardBtnFinish");
+        const QVariantMap confirmed = settingOf(f);
+
+        showAgain();
+        f.click("wizardBtnCancel");
+        QCOMPARE(settingOf(f), confirmed);
+
+        showAgain();
+        f.click("btn3dto3d");
+        f.quits = 0;
+        f.wizard->close();
+        QCOMPARE(f.quits, 1);
+        QCOMPARE(settingOf(f), confirmed);
+    }
+
     void cancellingAFirstSettingLeavesTheItem2D()
     {
         WizardFixture f;

@@ -30,15 +30,17 @@ double ratioOf(const QSizeF& size)
     return size.isEmpty() ? 1 : size.width() / size.height();
 }
 
-double namedRatio(const QString& name)
+std::optional<double> fixedRatio(const QString& name, const QSize& picture)
 {
+    if (name == CropRatio::Original)
+        return ratioOf(picture);
     if (name == CropRatio::Wide)
         return 16.0 / 9;
     if (name == CropRatio::Standard)
         return 4.0 / 3;
     if (name == CropRatio::Photo)
         return 3.0 / 2;
-    return 1;
+    return std::nullopt;
 }
 
 double turnedRatio(double ratio, int angle)

@@ -41,8 +41,8 @@ int truncated(double length);
 
 /// Width over height; 1 for an empty size.
 double ratioOf(const QSizeF& size);
-/// The value of a ratio that is named by its numbers, such as "4:3"; 1 for any other name.
-double namedRatio(const QString& name);
+/// The ratio of that name for an upright picture of that size; none for the area's own and for unknown names.
+std::optional<double> fixedRatio(const QString& name, const QSize& picture);
 /// What becomes of a ratio when the picture is turned by that angle, or back.
 double turnedRatio(double ratio, int angle);
 

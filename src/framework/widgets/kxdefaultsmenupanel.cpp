@@ -22,6 +22,8 @@ void KxDefaultsMenuPanel::createAction(QPushButton* restoreBtn)
         m_actApplyCurrent = addEntry(&KxDefaultsMenuPanel::on_applyTo);
     m_actApplyAll = addEntry(&KxDefaultsMenuPanel::on_applyTo);
     restoreBtn->setMenu(menu);
+    // In a dialog, Return would click the button, and the forms take a click for "Restore Defaults".
+    restoreBtn->setAutoDefault(false);
 }
 
 void KxDefaultsMenuPanel::setActionText()

@@ -17,10 +17,10 @@ KxMoveButtons::KxMoveButtons(QAbstractButton* moveUpBtn, QAbstractButton* moveDo
     , m_moveDownBtn(moveDownBtn)
     , m_list(list)
 {
-    connect(moveUpBtn, &QAbstractButton::pressed, this, [this] { startHold(Up); });
-    connect(moveUpBtn, &QAbstractButton::released, this, [this] { release(Up); });
-    connect(moveDownBtn, &QAbstractButton::pressed, this, [this] { startHold(Down); });
-    connect(moveDownBtn, &QAbstractButton::released, this, [this] { release(Down); });
+    connect(moveUpBtn, &QAbstractButton::pressed, this, &KxMoveButtons::on_moveUpBtn_pressed);
+    connect(moveUpBtn, &QAbstractButton::released, this, &KxMoveButtons::on_moveUpBtn_released);
+    connect(moveDownBtn, &QAbstractButton::pressed, this, &KxMoveButtons::on_moveDownBtn_pressed);
+    connect(moveDownBtn, &QAbstractButton::released, this, &KxMoveButtons::on_moveDownBtn_released);
     connect(&m_moveTimer, &QTimer::timeout, this, &KxMoveButtons::on_time);
 }
 
@@ -32,13 +32,13 @@ void KxMoveButtons::updateUI()
     m_moveDownBtn->setEnabled(canMove(Down));
 }
 
-void KxMoveButtons::startHold(Direction direction)
+void KxMoveButtons::startTimer(Direction direction)
 {
     m_heldDirection = direction;
     m_moveTimer.start(kMoveRepeatInterval);
 }
 
-void KxMoveButtons::endHold()
+void KxMoveButtons::killTimer()
 {
     if (!m_moveTimer.isActive())
         return;
@@ -48,7 +48,7 @@ void KxMoveButtons::endHold()
 
 void KxMoveButtons::release(Direction direction)
 {
-    endHold();
+    killTimer();
     if (!std::exchange(m_moveRepeated, false))
         step(direction);
 }
@@ -64,7 +64,7 @@ void KxMoveButtons::step(Direction direction)
     if (canMove(direction))
         emit moveItem(m_list->currentRow(), m_list->currentRow() + direction);
     else
-        endHold();
+        killTimer();
 }
 
 bool KxMoveButtons::canMove(Direction direction) const

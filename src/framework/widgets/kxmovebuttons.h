@@ -27,8 +27,13 @@ signals:
 private:
     enum Direction { Up = -1, Down = 1 };
 
-    void startHold(Direction direction);
-    void endHold();
+    void on_moveUpBtn_pressed() { startTimer(Up); }
+    void on_moveDownBtn_pressed() { startTimer(Down); }
+    void on_moveUpBtn_released() { release(Up); }
+    void on_moveDownBtn_released() { release(Down); }
+
+    void startTimer(Direction direction);
+    void killTimer();
     void release(Direction direction);
     void on_time();
     void step(Direction direction);

@@ -22,14 +22,15 @@ KxBCSSettingWidget::KxBCSSettingWidget(const char* type, QWidget* parent, const 
 
 void KxBCSSettingWidget::connectSignalSlots()
 {
-    const auto link = [this](const char* key, QSlider* slider, QSpinBox* spinBox) {
+    using Panel = KxBCSSettingWidget;
+    const auto link = [this](const char* key, QSlider* slider, QSpinBox* spinBox, void (Panel::*slot)(int)) {
         auto* pair = new KxSliderPair(slider, spinBox);
-        connect(pair, &KxSliderPair::valueChanged, this, [this, key](int value) { store(key, value); });
+        connect(pair, &KxSliderPair::valueChanged, this, slot);
         m_pairs.insert(key, pair);
     };
-    link(ColorKey::Brightness, m_ui.brightnessSlider, m_ui.brightnessSpinBox);
-    link(ColorKey::Contrast, m_ui.ContrastSlider, m_ui.ContrastSpinBox);
-    link(ColorKey::Saturation, m_ui.SaturationSlider, m_ui.SaturationSpinBox);
+    link(ColorKey::Brightness, m_ui.brightnessSlider, m_ui.brightnessSpinBox, &Panel::brightnessChanged);
+    link(ColorKey::Contrast, m_ui.ContrastSlider, m_ui.ContrastSpinBox, &Panel::contrastChanged);
+    link(ColorKey::Saturation, m_ui.SaturationSlider, m_ui.SaturationSpinBox, &Panel::saturationChanged);
 }
 
 void KxBCSSettingWidget::Init()
@@ -55,7 +56,7 @@ void KxBCSSettingWidget::slotSetEnable(bool bEnable)
         pair->setEnabled(bEnable);
     m_ui.restoreBtn->setEnabled(bEnable && model());
     if (bEnable)
-        updateDefaultsActions();
+        updateUI();
 }
 
 void KxBCSSettingWidget::on_uiRestore()
@@ -68,7 +69,7 @@ void KxBCSSettingWidget::slotdataReady()
 {
     readDataFromModel();
     followModel();
-    updateDefaultsActions();
+    updateUI();
 }
 
 void KxBCSSettingWidget::readDataFromModel()
@@ -90,7 +91,7 @@ void KxBCSSettingWidget::slotDataChanged(const QString& datatype, const QString&
         readDataFromModel();
     else if (KxSliderPair* pair = m_pairs.value(key))
         pair->setValue(stored(key).toInt());
-    updateDefaultsActions();
+    updateUI();
 }
 
 void KxBCSSettingWidget::on_restoreBtn_clicked()

@@ -23,11 +23,17 @@ protected:
     void on_uiRestore() override;
     MenuTexts menuTexts() const override;
 
+private slots:
+    void brightnessChanged(int val) { store(ColorKey::Brightness, val); }
+    void contrastChanged(int val) { store(ColorKey::Contrast, val); }
+    void saturationChanged(int val) { store(ColorKey::Saturation, val); }
+
 private:
     void connectSignalSlots();
     /// Takes the ranges from the catalogue.
     void Init();
     void readDataFromModel();
+    void updateUI() { updateDefaultsActions(); }
 
     Ui_EffectBCSSetting m_ui;
     QHash<QString, KxSliderPair*> m_pairs; ///< By model key; each belongs to its slider.

@@ -177,6 +177,7 @@ void KxCropSettingWidget::slotDataChanged(const QString& datatype, const QString
         store(CropKey::Compare, isComparingPreview());
     } else if (key == CropKey::Left || key == CropKey::Top) {
         ChangeCropLimit();
+        setSpinBoxVal(key == CropKey::Left ? m_ui->leftspinBox : m_ui->topspinBox, val.toInt());
     } else if (key == CropKey::Width || key == CropKey::Height) {
         setSpinBoxVal(key == CropKey::Width ? m_ui->widthspinBox : m_ui->heightspinBox, val.toInt());
         if (!stored(CropKey::RatioChange).toBool())
@@ -259,9 +260,10 @@ double KxCropSettingWidget::getCropRatio()
     const QSignalBlocker silence(model());
 
     if (name != CropRatio::Area) {
-        store(CropKey::AspectRatioValue, kNoCachedRatio);
-        return turnedRatio(name == CropRatio::Original ? ratioOf(getVideoSize()) : namedRatio(name),
-                           rotation);
+        const std::optional<double> ratio = fixedRatio(name, getVideoSize());
+        if (ratio)
+            store(CropKey::AspectRatioValue, kNoCachedRatio);
+        return turnedRatio(ratio.value_or(1), rotation);
     }
     // Taken once, and kept as it is upright: taken anew at each edit, it would drift with the truncation.
     if (!(stored(CropKey::AspectRatioValue).toDouble() > 0))
@@ -360,7 +362,12 @@ void KxCropSettingWidget::cropAreaChanged(int val)
         if (ratio)
             store(CropKey::Width, std::max(truncated(val * *ratio), 1));
     } else {
-        store(m_editingSpinBox == m_ui->leftspinBox ? CropKey::Left : CropKey::Top, val);
+        // The boxes reach further than the smallest area can go without leaving the frame.
+        const bool isLeft = m_editingSpinBox == m_ui->leftspinBox;
+        const QSize room = (getVideoSize() - minimumCropSize()).expandedTo({0, 0});
+        const int margin = std::min(val, isLeft ? room.width() : room.height());
+        setSpinBoxVal(m_editingSpinBox, margin);
+        store(isLeft ? CropKey::Left : CropKey::Top, margin);
         m_ui->restoreBtn->setEnabled(true);
     }
 }
@@ -408,7 +415,7 @@ void KxCropSettingWidget::changeCropArea()
     store(CropKey::AreaAfterFit, storedArea());
 }
 
-void KxCropSettingWidget::slotRation()
+void KxCropSettingWidget::slotRation(bool /*bChk*/)
 {
     if (sender() == m_ui->btnHFlip) {
         setRotationX(kHalfTurn, true);
@@ -479,11 +486,10 @@ void KxCropSettingWidget::replayRotation()
         mirrorFlippedAxes();
         changeRotateCropArea(kFullTurn, stored(CropKey::LastRotation).toInt());
     } else {
-        const int now = stored(CropKey::Rotation).toInt();
-        store(CropKey::AutoRotation, false);
-        changeRotateCropArea(now, kFullTurn);
-        store(CropKey::LastRotation, now);
+        // The flips come first, since setRotation expects an area that has them.
+        store(CropKey::LastRotation, kFullTurn);
         mirrorFlippedAxes();
+        setRotation(0, true);
     }
 }
 

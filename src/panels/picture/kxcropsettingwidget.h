@@ -60,13 +60,14 @@ protected:
     void on_restoreBtn_clicked() override;
     void on_uiRestore() override;
 
-private:
+private slots:
     void cropAreaChanged(int val);
     void keepAspectRatioChanged(int state);
     void slotRatioTypeChanged(int index);
-    void slotRation();
+    void slotRation(bool bChk);
     void slotCheckRation(bool bChk);
 
+private:
     bool hasPicture() const;
     /// A side that is not set is the frame's.
     QRect storedArea() const;

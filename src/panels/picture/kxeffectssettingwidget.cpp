@@ -20,7 +20,7 @@ KxEffectsSettingWidget::KxEffectsSettingWidget(const char* type, QWidget* parent
     m_list->setObjectName("effectFrameEffects");
     m_moveButtons = new KxMoveButtons(m_ui.moveUpBtn, m_ui.moveDownBtn, m_list);
     connect(m_list, &KxEffectListWidget::keyPressed, this, &KxEffectsSettingWidget::on_keyPressed);
-    connect(m_list, &QListWidget::currentRowChanged, m_moveButtons, &KxMoveButtons::updateUI);
+    connect(m_list, &QListWidget::currentRowChanged, this, &KxEffectsSettingWidget::on_selectedItemChanged);
     connect(m_moveButtons, &KxMoveButtons::holdEnded, m_moveButtons, &KxMoveButtons::updateUI);
     connect(m_moveButtons, &KxMoveButtons::moveItem, this, &KxEffectsSettingWidget::moveItem);
 
@@ -138,6 +138,11 @@ void KxEffectsSettingWidget::on_itemchecked(const QString& id, bool bChecked)
             return;
         }
     }
+}
+
+void KxEffectsSettingWidget::on_selectedItemChanged()
+{
+    m_moveButtons->updateUI();
 }
 
 void KxEffectsSettingWidget::on_keyPressed(int key)

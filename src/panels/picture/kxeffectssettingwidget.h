@@ -31,6 +31,7 @@ private:
     void setRowText(int row);
 
     void on_itemchecked(const QString& id, bool bChecked);
+    void on_selectedItemChanged();
     void on_keyPressed(int key);
     void moveItem(int from, int to);
 

@@ -9,33 +9,37 @@
 #include "framework/widgets/kxnumberbox.h"
 #include "framework/widgets/kxsliderpair.h"
 #include "framework/widgets/panelcontrols.h"
-#include "panels/picture/watermarktooltips.h"
 
 #include <QFileInfo>
 
 namespace {
 
 constexpr int kRowHeight = 22;
-constexpr char kTextRowPicture[] = "effectedit_text_wm";
-constexpr char kImageRowPicture[] = "effectedit_image_wm";
 
 constexpr int kSmallestFontSize = 6;
 constexpr int kLargestFontSize = 1600;
 constexpr int kFontSizeDigits = 4;
 
 /// The range stretches to the position, since the preview lets a watermark be dragged any distance.
-void showPosition(KxSliderPair* pair, int position, const Watermark::Range& range)
+void setPositionRange(KxSliderPair* pair, const QSlider& slider, int position, int length, int videoLength)
 {
+    const Watermark::Range range = videoLength > 0 ? Watermark::positionRange(length, videoLength)
+                                                   : Watermark::Range{slider.minimum(), slider.maximum()};
     pair->setRange(std::min(range.minimum, position), std::max(range.maximum, position));
-    pair->setValue(position);
 }
 
-/// Sets only what differs, so as to leave alone what the user is typing.
-void showNumber(QSpinBox* box, int value, int minimum, int maximum)
+// These two set only what differs, so as to leave alone what the user is typing.
+
+void setBoxRange(QSpinBox* box, int minimum, int maximum)
 {
     const KxSignalsBlocker blocker({box});
     if (box->minimum() != minimum || box->maximum() != maximum)
         box->setRange(minimum, maximum);
+}
+
+void showNumber(QSpinBox* box, int value)
+{
+    const KxSignalsBlocker blocker({box});
     if (box->value() != value)
         box->setValue(value);
 }
@@ -68,9 +72,9 @@ void KxWatermarkSettingWidget::createWmList()
 {
     using Panel = KxWatermarkSettingWidget;
     m_wmList = KxEffectListWidget::createIn(m_ui->wmListFrame, kRowHeight);
-    connect(m_wmList, &QListWidget::currentRowChanged, this, &Panel::updateUIState);
+    connect(m_wmList, &QListWidget::currentRowChanged, this, &Panel::on_selectedItemChanged);
     // The preview can be without a selection while the list has one, as after Backspace there.
-    connect(m_wmList, &QListWidget::itemPressed, this, &Panel::updateUIState);
+    connect(m_wmList, &QListWidget::itemPressed, this, &Panel::on_selectedItemChanged);
     connect(m_wmList, &QListWidget::itemDoubleClicked, this, &Panel::on_edititem);
     connect(m_wmList, &KxEffectListWidget::keyPressed, this, &Panel::on_keyPressed);
     connect(m_wmList, &KxEffectListWidget::keyPressed, this, &Panel::on_edit);
@@ -176,31 +180,39 @@ void KxWatermarkSettingWidget::readDataFromModel(int rowToSelect)
         const KxSignalsBlocker blocker({m_wmList});
         m_wmList->clear();
         for (int row = 0; watermark(row); ++row)
-            insertAWatermark(row);
+            insertRow(row);
         m_wmList->setCurrentRow(rowToSelect);
     }
     slotSetEnable(model() ? isChecked() : m_switchedOn);
 }
 
-void KxWatermarkSettingWidget::insertAWatermark(int row)
+void KxWatermarkSettingWidget::insertRow(int row)
 {
+    const KxEffectItemData* item = watermark(row);
+    if (!item)
+        return;
+    const QSize original = Watermark::originalSizeOf(*item);
+    insertAWatermark(item->isChecked(), IsTextWatermark(row), item->data(WatermarkKey::Text).toString(),
+                     item->data(WatermarkKey::ImageUrl).toString(), original.width(), original.height(), row);
+}
+
+void KxWatermarkSettingWidget::insertAWatermark(bool checked, bool isText, const QString& text,
+                                                const QString& url, int w, int h, int pos)
+{
+    const auto [textPicture, imagePicture] = images;
     auto* widget =
-        IsTextWatermark(row)
-            ? new KxListItemWidget(true, true, tr("Input Watermark Text..."),
-                                   stored(WatermarkKey::Text, row).toString(), kTextRowPicture, nullptr)
-            : new KxListItemWidget(true, false, {},
-                                   QFileInfo(stored(WatermarkKey::ImageUrl, row).toString()).fileName(),
-                                   kImageRowPicture, nullptr);
-    widget->setCheckState(isChecked(row));
+        isText ? new KxListItemWidget(true, true, tr("Input Watermark Text..."), text, textPicture, nullptr)
+               : new KxListItemWidget(true, false, {}, QFileInfo(url).fileName(), imagePicture, nullptr);
+    widget->setCheckState(checked);
     connect(widget, &KxListItemWidget::itemCheckChanged, this, &KxWatermarkSettingWidget::on_itemChecked);
     connect(widget, &KxListItemWidget::itemTextChanged, this,
             &KxWatermarkSettingWidget::on_textwatermarkChanging);
 
     auto* item = new QListWidgetItem;
-    item->setData(Qt::UserRole, IsTextWatermark(row));
-    m_wmList->insertItem(row, item);
+    item->setData(Qt::UserRole, isText);
+    item->setToolTip(isText ? makeTextWatermarktooltop(text) : makeImageWatermarktooltip(url, w, h));
+    m_wmList->insertItem(pos == -1 ? m_wmList->count() : pos, item);
     m_wmList->setItemWidget(item, widget);
-    updateToolTip(row);
 }
 
 void KxWatermarkSettingWidget::updateToolTip(int row)
@@ -224,11 +236,11 @@ void KxWatermarkSettingWidget::slotDataChanged(const QString& datatype, const QS
     KxListItemWidget* const rowWidget = m_wmList->rowWidget(pos);
     if (key == Notice::Reset) {
         readDataFromModel(currentRow());
-        setWatermarkPosLimit(currentRow());
+        pullIntoRange(currentRow());
     } else if (key == Notice::ItemAdd) {
-        insertAWatermark(pos);
+        insertRow(pos);
         m_wmList->setCurrentRow(pos);
-        setWatermarkPosLimit(pos);
+        pullIntoRange(pos);
     } else if (key == Notice::ItemMove) {
         readDataFromModel(pos);
     } else if (key == Notice::ItemDelete) {
@@ -241,13 +253,18 @@ void KxWatermarkSettingWidget::slotDataChanged(const QString& datatype, const QS
         rowWidget->setDispalyText(val.toString());
         updateToolTip(pos);
     } else if (key == WatermarkKey::Width && pos == currentRow()) {
-        setWatermarkPosLimit(pos, Qt::Horizontal);
+        pullIntoRange(pos, Qt::Horizontal);
     } else if (key == WatermarkKey::Height && pos == currentRow()) {
-        setWatermarkPosLimit(pos, Qt::Vertical);
+        pullIntoRange(pos, Qt::Vertical);
     }
 
     if (pos != kTypeItem)
         updateUIState();
+}
+
+void KxWatermarkSettingWidget::on_selectedItemChanged()
+{
+    updateUIState();
 }
 
 void KxWatermarkSettingWidget::on_watermarkItemChanged(const QString& type, int pos)
@@ -258,12 +275,12 @@ void KxWatermarkSettingWidget::on_watermarkItemChanged(const QString& type, int 
 
 void KxWatermarkSettingWidget::on_itemChecked(const QString& /*type*/, bool bChecked)
 {
-    const int row = m_wmList->rowOf(sender());
-    if (row == -1)
-        return;
-    store(ItemKey::CheckState, bChecked, row);
-    m_wmList->showRow(row);
-    m_wmList->setFocus(Qt::OtherFocusReason);
+    if (const int row = m_wmList->rowOf(sender()); row != -1) {
+        store(ItemKey::CheckState, bChecked, row);
+        m_wmList->showRow(row);
+        m_wmList->setFocus(Qt::OtherFocusReason);
+    }
+    updateUIState();
 }
 
 void KxWatermarkSettingWidget::on_keyPressed(int key)
@@ -350,16 +367,16 @@ void KxWatermarkSettingWidget::switchItemParam(int row)
     if (!item)
         return;
 
-    const QRect rect = Watermark::rectOf(*item);
-    const QSize video = getVideoSize();
+    // The ranges come first, or those of the previous row would clamp the position.
+    setWatermarkPosLimit(row);
     m_transparency->setValue(item->data(WatermarkKey::Transparency).toInt());
-    showPosition(m_hPosition, rect.x(), Watermark::positionRange(rect.width(), video.width()));
-    showPosition(m_vPosition, rect.y(), Watermark::positionRange(rect.height(), video.height()));
+    m_hPosition->setValue(item->data(WatermarkKey::HPosition).toInt());
+    m_vPosition->setValue(item->data(WatermarkKey::VPosition).toInt());
     if (!IsTextWatermark(row))
         return showPictureSize(*item);
 
     showColor(m_ui->colorComboBox, item->data(WatermarkKey::FontColor).value<QColor>());
-    m_fontSize->setValue(item->data(WatermarkKey::FontSize).toInt());
+    setFontSizeForCombox(item->data(WatermarkKey::FontSize).toInt());
     showFont(m_ui->fontComboBox, item->data(WatermarkKey::FontName).value<QFont>());
     showEntry(m_ui->styleComboBox, item->data(WatermarkKey::FontStyle));
 }
@@ -368,13 +385,39 @@ void KxWatermarkSettingWidget::showPictureSize(const KxEffectItemData& picture)
 {
     const bool keepRatio = picture.data(WatermarkKey::KeepRatio).toBool();
     const QSize size = Watermark::rectOf(picture).size();
-    const auto [minimum, maximum] = Watermark::sizeLimits(Watermark::originalSizeOf(picture), keepRatio)
-                                        .value_or(Watermark::SizeLimits{size, size});
+    const QSize original = Watermark::originalSizeOf(picture);
 
     const KxSignalsBlocker blocker({m_ui->KeepARcheckBox});
     m_ui->KeepARcheckBox->setChecked(keepRatio);
-    showNumber(m_ui->widthspinBox, size.width(), minimum.width(), maximum.width());
-    showNumber(m_ui->heightSpinBox, size.height(), minimum.height(), maximum.height());
+    changeImageWmLimit(original.width(), original.height(), keepRatio);
+    showNumber(m_ui->widthspinBox, size.width());
+    showNumber(m_ui->heightSpinBox, size.height());
+}
+
+void KxWatermarkSettingWidget::setFontSizeForCombox(int size)
+{
+    m_fontSize->setValue(size);
+}
+
+void KxWatermarkSettingWidget::changeImageWmLimit(int oriw, int orih, bool keepRatio)
+{
+    // Without an original to go by, the picture keeps the size that it has.
+    const QSize size(stored(WatermarkKey::Width, currentRow()).toInt(),
+                     stored(WatermarkKey::Height, currentRow()).toInt());
+    const auto [minimum, maximum] =
+        Watermark::sizeLimits({oriw, orih}, keepRatio).value_or(Watermark::SizeLimits{size, size});
+    setBoxRange(m_ui->widthspinBox, minimum.width(), maximum.width());
+    setBoxRange(m_ui->heightSpinBox, minimum.height(), maximum.height());
+}
+
+void KxWatermarkSettingWidget::setWatermarkPosLimit(int row)
+{
+    const KxEffectItemData* item = watermark(row);
+    if (!item)
+        return;
+    const QRect rect = Watermark::rectOf(*item);
+    setPositionRange(m_hPosition, *m_ui->hPosSlider, rect.x(), rect.width(), getVideoSize().width());
+    setPositionRange(m_vPosition, *m_ui->vPosSlider, rect.y(), rect.height(), getVideoSize().height());
 }
 
 void KxWatermarkSettingWidget::on_uiRestore()
@@ -385,7 +428,7 @@ void KxWatermarkSettingWidget::on_uiRestore()
     m_transparency->setValue(factory(WatermarkKey::Transparency).toInt());
     m_hPosition->setValue(0);
     m_vPosition->setValue(0);
-    m_fontSize->setValue(factory(WatermarkKey::FontSize).toInt());
+    setFontSizeForCombox(factory(WatermarkKey::FontSize).toInt());
     showFont(m_ui->fontComboBox, factory(WatermarkKey::FontName).value<QFont>());
     showEntry(m_ui->styleComboBox, factory(WatermarkKey::FontStyle));
 

@@ -16,7 +16,8 @@ class Ui_EffectWatermarkSetting;
 /// model's current sub-item.
 ///
 /// kxwatermarksettingwidget.cpp has the list and shows the model; kxwatermarksettingwidget_edit.cpp makes
-/// new watermarks, and writes their values and defaults.
+/// new watermarks, and writes their values and defaults; kxwatermarksettingwidget_tooltips.cpp has the
+/// HTML of the rows' tool tips.
 class KxWatermarkSettingWidget : public KxDefaultsMenuPanel
 {
     Q_OBJECT
@@ -54,9 +55,16 @@ private:
     bool IsTextWatermark(int row) const;
 
     void readDataFromModel(int rowToSelect);
-    void insertAWatermark(int row);
+    void insertRow(int row);
+    /// A text has no url, w and h, and a picture no text. A pos of -1 appends the row.
+    void insertAWatermark(bool checked, bool isText, const QString& text, const QString& url, int w, int h,
+                          int pos);
     void updateToolTip(int row);
+    static QString makeTextWatermarktooltop(const QString& text);
+    /// Shows a thumbnail of the file, whose picture is w by h pixels.
+    static QString makeImageWatermarktooltip(const QString& url, int w, int h);
     void moveItem(int from, int to);
+    void on_selectedItemChanged();
     void on_watermarkItemChanged(const QString& type, int pos);
     void on_itemChecked(const QString& type, bool bChecked);
     void on_keyPressed(int key);
@@ -68,6 +76,10 @@ private:
     void switchPanel(bool picture);
     void switchItemParam(int row);
     void showPictureSize(const KxEffectItemData& picture);
+    void setFontSizeForCombox(int size);
+    /// These two set ranges only, and write nothing.
+    void changeImageWmLimit(int oriw, int orih, bool keepRatio);
+    void setWatermarkPosLimit(int row);
 
     int getEmptyTextWatermark() const;
     int getTextWMDefaultSize() const;
@@ -90,12 +102,15 @@ private:
     void on_imageWm_widthChanged(int val);
     void on_imageWm_heightChanged(int val);
     void on_keepImageRatio(int state);
-    void setWatermarkPosLimit(int row, Qt::Orientations axes = Qt::Horizontal | Qt::Vertical);
+    void pullIntoRange(int row, Qt::Orientations axes = Qt::Horizontal | Qt::Vertical);
     void refuseFontSize(int minimum, int maximum);
 
     /// The defaults that follow from the video, in place of those of the table.
     QVariantMap defaultSizeOf(const KxEffectItemData& item) const;
     bool currentWMIsDefault(int row) const;
+
+    /// The object names under which the host's style sheet has the pictures of a text row and a picture row.
+    static constexpr const char* images[] = {"effectedit_text_wm", "effectedit_image_wm"};
 
     const std::unique_ptr<Ui_EffectWatermarkSetting> m_ui;
     KxEffectListWidget* m_wmList = nullptr;

@@ -10,6 +10,7 @@
 #include "panels/picture/watermarkfile.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 namespace {
 
@@ -24,10 +25,16 @@ constexpr const char* keyTextArray[] = {WatermarkKey::Transparency, WatermarkKey
 constexpr const char* keyImageArray[] = {WatermarkKey::Transparency, WatermarkKey::HPosition,
                                          WatermarkKey::VPosition, WatermarkKey::KeepRatio};
 
-/// Sets the box of a picture's other side, which in turn may adjust the first one by a rounding.
+bool isBeingTypedIn(const QSpinBox& box)
+{
+    return box.hasFocus() && box.findChild<QLineEdit*>()->isModified();
+}
+
+/// Sets the box of a picture's other side, which in turn may adjust the first one by a rounding. A number
+/// that is being typed is not adjusted: the 40 on the way to 405 must not become 41.
 void setInProportion(QSpinBox* otherSide, int length, int originalLength, int otherOriginalLength)
 {
-    if (originalLength > 0 && otherOriginalLength > 0)
+    if (originalLength > 0 && otherOriginalLength > 0 && !isBeingTypedIn(*otherSide))
         otherSide->setValue(qRound(double(length) * otherOriginalLength / originalLength));
 }
 
@@ -190,7 +197,7 @@ void KxWatermarkSettingWidget::on_keepImageRatio(int state)
 
 /// Pulls the watermark back into the range of positions that goes with its size. Merely selecting a row
 /// never does this, since that would change the item.
-void KxWatermarkSettingWidget::setWatermarkPosLimit(int row, Qt::Orientations axes)
+void KxWatermarkSettingWidget::pullIntoRange(int row, Qt::Orientations axes)
 {
     const KxEffectItemData* item = watermark(row);
     if (!item)

@@ -21,10 +21,6 @@ constexpr char kLogSource[] = "kxaudiosettingwidget";
 constexpr int kRowHeight = 22;
 constexpr auto kResetDelay = 300ms;
 
-// The object names by which the host's skin gives a row its picture.
-constexpr char kEmbeddedPicture[] = "effectedit_audio_embeded";
-constexpr char kFilePicture[] = "effectedit_audio_custom";
-
 constexpr char kFileFilter[] =
     "Supported Files (*.aac;*.aif;*.aiff;*.ac3;*.ape;*.au;*.flac;*.mpa;*.mp2;*.mp3;*.ogg;*.ra;*.wav;*.wma;"
     "*.m4a);;"
@@ -67,6 +63,8 @@ KxAudioSettingWidget::KxAudioSettingWidget(const char* type, QWidget* parent, co
 
 void KxAudioSettingWidget::createList()
 {
+    if (m_list)
+        return KX_LOG(kLogSource);
     m_list = KxEffectListWidget::createIn(ui.audioTrackListFrame, kRowHeight);
     connect(m_list, &KxEffectListWidget::keyPressed, this, &KxAudioSettingWidget::on_keyPressed);
     connect(m_list, &KxEffectListWidget::currentRowChanged, this, &KxAudioSettingWidget::on_curRowChanged);
@@ -170,8 +168,8 @@ void KxAudioSettingWidget::InsertTrack(int index)
     if (!item)
         return KX_LOG(kLogSource);
 
-    auto* widget = new KxListItemWidget(true, false, {}, audioTrackLabel(item->values()),
-                                        isFile(item) ? kFilePicture : kEmbeddedPicture, nullptr);
+    auto* widget =
+        new KxListItemWidget(true, false, {}, audioTrackLabel(item->values()), images[isFile(item)], nullptr);
     widget->setCheckState(item->isChecked());
     connect(widget, &KxListItemWidget::itemCheckChanged, this, &KxAudioSettingWidget::on_itemChecked);
 
@@ -441,6 +439,7 @@ void KxAudioSettingWidget::on_addAudioTrackFinished(int nCount, int errCount)
     focusList();
     if (m_list->isEnabled())
         ui.addTrackBtn->setEnabled(true);
+    m_reader->disconnect();
     endBatch();
 
     if (errCount == 0 && m_errCount == 0)

@@ -16,6 +16,9 @@ class KxAudioSettingWidget : public KxEffectSettingBase
     Q_OBJECT
 
 public:
+    /// The names by which the host's skin gives a row its picture: for a stream, and for a file.
+    static constexpr const char* images[] = {"effectedit_audio_embeded", "effectedit_audio_custom"};
+
     KxAudioSettingWidget(const char* type, QWidget* parent, const char* objectName);
 
     bool hasChecked() const;

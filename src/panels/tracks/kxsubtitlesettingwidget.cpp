@@ -9,6 +9,7 @@
 #include "framework/widgets/panelcontrols.h"
 #include "subtitle/isubtitle.h"
 #include "task/converttaskproductinfo.h"
+#include "task/discstream.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -53,7 +54,7 @@ void KxSubtitleSettingWidget::createList()
 {
     m_list = KxEffectListWidget::createIn(m_ui.subListFrame, kRowHeight);
     connect(m_list, &KxEffectListWidget::keyPressed, this, &KxSubtitleSettingWidget::on_keyPressed);
-    connect(m_list, &KxEffectListWidget::currentRowChanged, this, &KxSubtitleSettingWidget::updateUI);
+    connect(m_list, &KxEffectListWidget::currentRowChanged, this, &KxSubtitleSettingWidget::on_curRowChanged);
     connect(m_list, &KxEffectListWidget::delKeyPressed, this,
             &KxSubtitleSettingWidget::on_delSubtitleBtn_clicked);
 }
@@ -104,7 +105,7 @@ void KxSubtitleSettingWidget::readDataFromModel()
     slotSetEnable(isChecked());
 }
 
-void KxSubtitleSettingWidget::InsertASubtitle(const KxEffectItemData* item)
+void KxSubtitleSettingWidget::InsertASubtitle(const KxEffectItemData* item, bool)
 {
     if (!item)
         return;
@@ -168,6 +169,12 @@ void KxSubtitleSettingWidget::showCheckState(int row)
         widget->setCheckState(isChecked(row));
 }
 
+void KxSubtitleSettingWidget::on_curRowChanged(int /*curRow*/)
+{
+    // Left as they are, the number boxes would commit the last track's values to this one.
+    updateUI();
+}
+
 void KxSubtitleSettingWidget::on_itemChecked(const QString& /*itemType*/, bool bChecked)
 {
     const auto choose = [this](int row, bool chosen) {
@@ -213,10 +220,12 @@ void KxSubtitleSettingWidget::on_addSubFileBtn_clicked()
 {
     if (!model())
         return;
+    const QPointer addedTo = model();
     KxPref* pref = KxApplication::pref();
     const QString folder = pref->value(PrefKey::SubtitleFolder, getMyDocment()).toString();
     const QStringList paths = chooseFiles(this, tr("Select Subtitle File"), folder, kFileFilter);
-    if (paths.isEmpty() || !model())
+    // The host may have moved on to another item while the file dialog was open.
+    if (paths.isEmpty() || !addedTo || addedTo != model())
         return;
 
     m_list->setFocus(Qt::OtherFocusReason);
@@ -358,15 +367,15 @@ bool KxSubtitleSettingWidget::currentIsDefault(int row) const
     };
 
     // A disc's stream brings its own size and position, so only the host knows whether they were changed.
-    if (SubtitleStyleEditor::isDiscStream(*item)) {
+    if (isDiscStream(*item)) {
         return !item->data(PositionEditedByUser).toBool() && !item->data(FontSizeEditedByUser).toBool()
                && areDefault({Transparency, UseDefaultFontStyle, FontColor, FrameColor});
     }
-    const QVariantMap placement = subtitlePlacement(getVideoSize());
-    const auto isAsPlaced = [&](const char* key) {
-        return item->data(key).toInt() == placement[key].toInt();
+    const auto suitsHeight = [&](const char* key, const char* factorKey) {
+        const double factor = KxEffectModel::defaultValue(factorKey, m_type).toDouble();
+        return item->data(key).toInt() == int(factor * getVideoSize().height());
     };
-    return isAsPlaced(VPosition) && isAsPlaced(FontSize)
+    return suitsHeight(VPosition, VPosFactor) && suitsHeight(FontSize, FontSizeFactor)
            && areDefault({UseCustomStyle, SaveAsStream, Transparency, FontStyle, FontName, FontColor,
                           LineMargin, FrameColor, FrameSize});
 }

@@ -52,11 +52,12 @@ private:
 
     void createList();
     void readDataFromModel();
-    void InsertASubtitle(const KxEffectItemData* item);
+    void InsertASubtitle(const KxEffectItemData* item, bool = false);
     static QString getToolTip(const KxEffectItemData* item);
     void setBtnTooltips();
     void showCheckState(int row);
 
+    void on_curRowChanged(int curRow);
     void on_itemChecked(const QString& itemType, bool bChecked);
     void on_keyPressed(int key);
 

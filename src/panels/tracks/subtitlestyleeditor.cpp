@@ -7,6 +7,7 @@
 #include "framework/widgets/kxsliderpair.h"
 #include "framework/widgets/panelcontrols.h"
 #include "task/converttaskproductinfo.h"
+#include "task/discstream.h"
 #include "ui_effectsubtitlesetting.h"
 
 using namespace SubtitleKey;
@@ -37,6 +38,13 @@ QColor colorOr(const QVariant& value, const QColor& fallback)
 {
     const auto color = value.value<QColor>();
     return color.isValid() ? color : fallback;
+}
+
+/// Unlike showColor, it gives the box no new entry.
+void selectColor(QtColorComboBox* box, const QVariant& color)
+{
+    const KxSignalsBlocker blocker({box});
+    box->setCurrentColor(color.value<QColor>());
 }
 
 void showChoice(QRadioButton* yes, QRadioButton* no, bool choice)
@@ -98,42 +106,36 @@ void SubtitleStyleEditor::Init(const EffectControlItem* record)
 
 void SubtitleStyleEditor::connectSignalSlots()
 {
-    const auto edits = [this](const char* key) {
-        return [this, key](const QVariant& value) { emit edited(key, value); };
-    };
-    const auto connectNumberBox = [&](KxNumberBox* box, const char* key) {
-        connect(box, &KxNumberBox::valueChanged, this, edits(key));
+    using Editor = SubtitleStyleEditor;
+    const auto connectNumberBox = [this](KxNumberBox* box, void (Editor::*slot)(int), const char* key) {
+        connect(box, &KxNumberBox::valueChanged, this, slot);
         connect(box, &KxNumberBox::refused, this,
                 [this, key](int minimum, int maximum) { emit refused(key, minimum, maximum); });
     };
-    const auto connectColorBox = [&](QtColorComboBox* box, const char* key, const char* preferenceKey) {
-        connect(box, &QtColorComboBox::activated, this, edits(key));
-        connect(box, &QtColorComboBox::addUserDefinedColor, this,
-                [preferenceKey](const QColor& color) { saveUserColor(preferenceKey, color); });
-    };
 
-    connect(m_transparency, &KxSliderPair::valueChanged, this, edits(Transparency));
-    connect(m_vPosition, &KxSliderPair::valueChanged, this, edits(VPosition));
-    connect(m_hPosition, &KxSliderPair::valueChanged, this, edits(HPosition));
-    connectNumberBox(m_fontSize, FontSize);
-    connectNumberBox(m_frameSize, FrameSize);
-    connectNumberBox(m_lineMargin, LineMargin);
-    connectColorBox(m_ui.ColorComboBox, FontColor, PrefKey::SubtitleColors);
-    connectColorBox(m_ui.FrameColorComboBox, FrameColor, PrefKey::SubtitleFrameColors);
-    connect(m_ui.fontComboBox, &QFontComboBox::currentFontChanged, this, edits(FontName));
-    connect(m_ui.styleComboBox, &QComboBox::activated, this,
-            [this](int index) { emit edited(FontStyle, m_ui.styleComboBox->itemData(index)); });
-    connect(m_ui.checkBox_saveAsStream, &QCheckBox::toggled, this, edits(SaveAsStream));
+    connect(m_vPosition, &KxSliderPair::valueChanged, this, &Editor::on_vPositionChanged);
+    connect(m_hPosition, &KxSliderPair::valueChanged, this, &Editor::on_hPositionChanged);
+    connect(m_transparency, &KxSliderPair::valueChanged, this, &Editor::on_transChanged);
+    connect(m_ui.fontComboBox, &QFontComboBox::currentFontChanged, this, &Editor::on_fontChanged);
+    connect(m_ui.ColorComboBox, &QtColorComboBox::activated, this, &Editor::on_colorChanged);
+    connect(m_ui.FrameColorComboBox, &QtColorComboBox::activated, this, &Editor::on_framecolorChanged);
+    connect(m_ui.ColorComboBox, &QtColorComboBox::addUserDefinedColor, this, &Editor::on_userAddColor);
+    connect(m_ui.FrameColorComboBox, &QtColorComboBox::addUserDefinedColor, this,
+            &Editor::on_userAddFrameColor);
+    connect(m_ui.styleComboBox, &QComboBox::activated, this, &Editor::on_fontsyleChanged);
+    connectNumberBox(m_fontSize, &Editor::on_fontsizeChanged, FontSize);
+    connectNumberBox(m_frameSize, &Editor::on_framesizeChanged, FrameSize);
+    connectNumberBox(m_lineMargin, &Editor::on_linemarginChanged, LineMargin);
 
-    // Either radio of a pair tells the state of both.
-    connect(m_ui.radioButton_useDefault, &QRadioButton::toggled, this, edits(UseDefaultFontStyle));
+    connect(m_ui.radioButton_useDefault, &QRadioButton::clicked, this,
+            &Editor::slot_useDVDUserDefinedFontStyle);
+    connect(m_ui.radioButton_useUserdefined, &QRadioButton::clicked, this,
+            &Editor::slot_useDVDDefaultFontStyle);
     connect(m_ui.radioButton_useUserdefinedSub, &QRadioButton::toggled, this,
-            &SubtitleStyleEditor::slot_onUseUserDefinedSubChanging);
-}
-
-bool SubtitleStyleEditor::isDiscStream(const KxEffectItemData& track)
-{
-    return !track.data(FromFile).toBool() && !ConvertTaskProductInfo::instance()->isQuovel();
+            &Editor::slot_onUseUserDefinedSubChanging);
+    connect(m_ui.radioButton_useOrigianl, &QRadioButton::toggled, this,
+            &Editor::slot_onUseOriginalStyleChanging);
+    connect(m_ui.checkBox_saveAsStream, &QCheckBox::toggled, this, &Editor::slot_onSaveAsStreamChanging);
 }
 
 void SubtitleStyleEditor::changePosLimit(const QSize& videoSize)
@@ -146,8 +148,9 @@ void SubtitleStyleEditor::changePosLimit(const QSize& videoSize)
 
 void SubtitleStyleEditor::showDefaults(const QString& type)
 {
-    for (const char* key : {Transparency, FontColor, FontSize, FontName, FontStyle, LineMargin})
+    for (const char* key : {Transparency, FontColor, FontSize, FontName, FontStyle})
         showValue(key, KxEffectModel::defaultValue(key, type));
+    setLinemarginForCombox(KxEffectModel::defaultValue(LineMargin, type).toInt());
     m_vPosition->setValue(0);
     m_hPosition->setValue(0);
     showSubtitleColorSetting(false);
@@ -159,7 +162,9 @@ void SubtitleStyleEditor::showTrack(const KxEffectItemData& track)
         for (const char* key : keys)
             showValue(key, track.data(key));
     };
-    show({Transparency, HPosition, VPosition, FontColor, FrameColor});
+    show({Transparency, HPosition, VPosition});
+    showColor(m_ui.ColorComboBox, colorOr(track.data(FontColor), Qt::white));
+    showColor(m_ui.FrameColorComboBox, colorOr(track.data(FrameColor), Qt::black));
     showSubtitleColorSetting(!track.data(FromFile).toBool());
     showStyleFrames(!isDiscStream(track));
 
@@ -168,7 +173,9 @@ void SubtitleStyleEditor::showTrack(const KxEffectItemData& track)
                    track.data(UseDefaultFontStyle).toBool());
         return;
     }
-    show({FontSize, FrameSize, FontName, FontStyle, LineMargin});
+    show({FontSize, FontName, FontStyle});
+    setFrameSubSizeForCombox(track.data(FrameSize).toInt());
+    setLinemarginForCombox(track.data(LineMargin).toInt());
     m_lineMargin->setMaxDigits(digitsOf(m_videoHeight));
     showChoice(m_ui.radioButton_useUserdefinedSub, m_ui.radioButton_useOrigianl,
                track.data(UseCustomStyle).toBool());
@@ -185,19 +192,30 @@ void SubtitleStyleEditor::showValue(const QString& key, const QVariant& value)
     else if (key == HPosition)
         m_hPosition->setValue(value.toInt());
     else if (key == FontSize)
-        m_fontSize->setValue(value.toInt());
-    else if (key == FrameSize)
-        m_frameSize->setValue(value.toInt());
-    else if (key == LineMargin)
-        m_lineMargin->setValue(value.toInt());
+        setFontSizeForCombox(value.toInt());
     else if (key == FontColor)
-        showColor(m_ui.ColorComboBox, colorOr(value, Qt::white));
+        selectColor(m_ui.ColorComboBox, value);
     else if (key == FrameColor)
-        showColor(m_ui.FrameColorComboBox, colorOr(value, Qt::black));
+        selectColor(m_ui.FrameColorComboBox, value);
     else if (key == FontStyle)
         showEntry(m_ui.styleComboBox, value.toString());
     else if (key == FontName && value.canConvert<QFont>())
         showFont(m_ui.fontComboBox, value.value<QFont>());
+}
+
+void SubtitleStyleEditor::setFontSizeForCombox(int fontsize)
+{
+    m_fontSize->setValue(fontsize);
+}
+
+void SubtitleStyleEditor::setLinemarginForCombox(int margin)
+{
+    m_lineMargin->setValue(margin);
+}
+
+void SubtitleStyleEditor::setFrameSubSizeForCombox(int margin)
+{
+    m_frameSize->setValue(margin);
 }
 
 void SubtitleStyleEditor::showSubtitleColorSetting(bool embedded)
@@ -205,7 +223,7 @@ void SubtitleStyleEditor::showSubtitleColorSetting(bool embedded)
     if (ConvertTaskProductInfo::instance()->isTarkel())
         showDVDSubtitleColorSetting(embedded);
     else
-        showQvlSubtitleColorSetting();
+        showQvlSubtitleColorSetting(embedded);
 }
 
 void SubtitleStyleEditor::showDVDSubtitleColorSetting(bool dvd)
@@ -218,9 +236,11 @@ void SubtitleStyleEditor::showDVDSubtitleColorSetting(bool dvd)
                   dvd);
 }
 
-void SubtitleStyleEditor::showQvlSubtitleColorSetting()
+void SubtitleStyleEditor::showQvlSubtitleColorSetting(bool)
 {
-    showDVDSubtitleColorSetting(false);
+    setAllVisible({m_ui.label_frame_size, m_ui.FrameSizecomboBox}, true);
+    setAllVisible({m_ui.label_dvdsubstyle, m_ui.radioButton_useDefault, m_ui.radioButton_useUserdefined},
+                  false);
 }
 
 void SubtitleStyleEditor::showStyleFrames(bool visible)
@@ -254,6 +274,21 @@ void SubtitleStyleEditor::userDefinedSubChanging(bool on)
                   on);
     m_transparency->setEnabled(on);
     m_vPosition->setEnabled(on);
+}
+
+void SubtitleStyleEditor::on_fontsyleChanged(int index)
+{
+    emit edited(FontStyle, m_ui.styleComboBox->itemData(index));
+}
+
+void SubtitleStyleEditor::on_userAddColor(const QColor& clr)
+{
+    saveUserColor(PrefKey::SubtitleColors, clr);
+}
+
+void SubtitleStyleEditor::on_userAddFrameColor(const QColor& clr)
+{
+    saveUserColor(PrefKey::SubtitleFrameColors, clr);
 }
 
 void SubtitleStyleEditor::slot_onUseUserDefinedSubChanging(bool checked)

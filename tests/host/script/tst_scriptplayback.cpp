@@ -95,7 +95,7 @@ private slots:
         row("stacked after RGB", "a = rgb.swscale(colorspace=\"YV12\")\nStackHorizontal(a, a)", {640, 180},
             "rgrg bwbw");
         row("bars at the sides", "yuv.DisplayRatio(1).ResizeLetterBox(200, 100)", {200, 100}, "krgk kbwk");
-        row("bars above and below", "rgb.ResizeLetterBox(64, 400)", {64, 400}, "kkkk kkkk");
+        row("bar above", "rgb.ResizeLetterBox(320, 360).Crop(0, 0, 320, 180)", {320, 180}, "kkkk rrgg");
         row("no bars", "yuv.DisplayRatio(0.889).ResizeLetterBox(160, 180)", {160, 180}, "rrgg bbww");
         row("one channel", "rgb.ShowGreen", {320, 180}, "kkww kkww");
         row("channels exchanged", "MergeRGB(rgb.ShowBlue, rgb.ShowRed, rgb.ShowGreen)", {320, 180},

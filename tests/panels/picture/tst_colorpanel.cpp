@@ -4,6 +4,7 @@
 #include "support/settingsmenu.h"
 #include "support/testmodel.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 
 namespace {
@@ -112,6 +113,20 @@ private slots:
         QCOMPARE(color.box()->value(), 0);
         QCOMPARE(menuEntries(color.panel), MenuState::AtFactoryDefaults);
         QVERIFY(child(color.panel, "restoreBtn")->isEnabled());
+    }
+
+    void returnOnTheSettingsButtonRestoresNothing()
+    {
+        QDialog dialog;
+        ColorFixture color;
+        color.panel.setParent(&dialog);
+        color.slider()->setValue(20);
+        auto* button = child<QPushButton>(color.panel, "restoreBtn");
+        connect(button->menu(), &QMenu::aboutToShow, button->menu(), &QMenu::close, Qt::QueuedConnection);
+
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(color.box()->value(), 20);
+        QVERIFY(button->isEnabled());
     }
 
     void movieModeHasItsOwnEntriesAndAsksBeforeRestoring()

@@ -57,6 +57,10 @@ private slots:
                                             << "top" << 120 << QRect(0, 120, 1066, 600);
         QTest::newRow("top stops at the room") << QRect(0, 0, 400, 300) << ""
                                                << "top" << 700 << QRect(0, 420, 400, 300);
+        QTest::newRow("left leaves room for the minimum") << full << ""
+                                                          << "left" << 1270 << QRect(1256, 0, 24, 720);
+        QTest::newRow("top leaves room for the minimum") << full << "16:9"
+                                                         << "top" << 710 << QRect(0, 696, 42, 24);
         QTest::newRow("wider than the ratio allows") << QRect(0, 0, 400, 300) << "4:3"
                                                      << "width" << 1280 << QRect(0, 0, 960, 720);
     }

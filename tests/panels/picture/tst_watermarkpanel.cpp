@@ -330,8 +330,11 @@ private slots:
 
         // On the way to 405 lies 40, which must not be adjusted to 41 under the user's fingers.
         typeOver(wm.spin("widthspinBox"), "+405");
-        press(Qt::Key_Return);
         QCOMPARE(wm.size(), QSize(405, 270));
+        wm.spin("heightSpinBox")->setFocus();
+        press(Qt::Key_Up);
+        QCOMPARE(wm.size(), QSize(407, 271));
+        press(Qt::Key_Down);
 
         wm.click("KeepARcheckBox");
         wm.spin("heightSpinBox")->setValue(1);
@@ -340,6 +343,15 @@ private slots:
         QCOMPARE(wm.size(), QSize(405, 270));
         QCOMPARE(QPoint(wm.spin("widthspinBox")->minimum(), wm.spin("widthspinBox")->maximum()),
                  QPoint(24, 600));
+    }
+
+    void onAVideoOfUnknownSizeTheSlidersKeepTheirRange()
+    {
+        PanelFixture wm({pictureRow({30, 500, 80, 40}, {80, 40})}, {0, 0});
+        wm.list->setCurrentRow(0);
+        wm.spin("hPosSpinBox")->stepUp();
+        wm.spin("vPosSpinBox")->stepDown();
+        QCOMPARE(storedRect(*wm.model, 0).topLeft(), QPoint(31, 499));
     }
 
     void aPictureOfUnknownSizeIsNotResized()

@@ -242,6 +242,20 @@ private slots:
         f.click("addSubFileBtn");
     }
 
+    void filesChosenForOneItemDoNotReachTheNext()
+    {
+        const auto next = makeModel();
+        Fixture f;
+        ExpectedBoxes boxes;
+        boxes.dialog([&](QDialog& dialog) {
+            f.panel.setModel(next.get());
+            child<QLineEdit>(dialog, "fileNameEdit")->setText(f.file("a.srt"));
+            dialog.done(QDialog::Accepted);
+        });
+        f.click("addSubFileBtn");
+        QCOMPARE(next->childCount(Subtitle), 0);
+    }
+
     void toolTipsShowNamesAsTheyAre()
     {
         const Fixture f({{}, {{FromFile, true}, {DisplayName, "<i>%1&.srt"}, {Url, "/a<b/%2"}}});
@@ -275,7 +289,9 @@ private slots:
         QCOMPARE(f.notices.take(), QStringList());
 
         f.model->setData(FontSize, 50, Subtitle, 0);
+        f.model->setData(FontColor, QColor(1, 2, 3), Subtitle, 0);
         f.model->setData(VPosition, 123, Subtitle, 1);
+        QCOMPARE(f.box("ColorComboBox")->findData(QColor(1, 2, 3)), -1);
         QCOMPARE(f.box("sizeComboBox")->currentText(), "99");
         QCOMPARE(child<QSlider>(f.panel, "vPosSlider")->value(), 123);
     }
@@ -417,6 +433,11 @@ private slots:
         QCOMPARE(f.notices.take(), QStringList{"Subtitle[0] fontstyleusedefault=false"});
         QVERIFY(f.isEnabled("ColorComboBox") && f.isEnabled("FrameColorComboBox"));
         QVERIFY(child<QRadioButton>(f.panel, "radioButton_useOrigianl")->isChecked());
+
+        child(f.panel, "radioButton_useUserdefined")->setFocus();
+        QTest::keyClick(f.panel.focusWidget(), Qt::Key_Up);
+        QCOMPARE(f.notices.take(), QStringList{"Subtitle[0] fontstyleusedefault=true"});
+        QVERIFY(!f.isEnabled("ColorComboBox"));
 
         f.list->setCurrentRow(1);
         QVERIFY(!f.isEnabled("vPosSlider") && !f.isEnabled("fontComboBox") && !f.isEnabled("ColorComboBox"));

@@ -1,5 +1,3 @@
-#include "panels/picture/watermarktooltips.h"
-
 #include "panels/picture/kxwatermarksettingwidget.h"
 
 namespace {
@@ -15,21 +13,19 @@ QSize thumbnailSize(const QSize& picture)
 
 } // namespace
 
-QString makeTextWatermarktooltop(const QString& text)
+QString KxWatermarkSettingWidget::makeTextWatermarktooltop(const QString& text)
 {
     return QString("%1:  <b>%2</b><br>%3:  <b>%4</b>")
-        .arg(KxWatermarkSettingWidget::tr("Type"), KxWatermarkSettingWidget::tr("Text Watermark"),
-             KxWatermarkSettingWidget::tr("Content"), text.toHtmlEscaped());
+        .arg(tr("Type"), tr("Text Watermark"), tr("Content"), text.toHtmlEscaped());
 }
 
-QString makeImageWatermarktooltip(const QString& url, int w, int h)
+QString KxWatermarkSettingWidget::makeImageWatermarktooltip(const QString& url, int w, int h)
 {
     const QSize thumbnail = thumbnailSize({w, h});
     const QString escapedUrl = url.toHtmlEscaped();
     return QString(R"(<p align="center"><img src="%1" width=%2 height=%3></p><hr>)"
                    "%4: <b>%5</b><br><nobr>%6: <b>%7</b></nobr><br>%8: <b>%9 x %10")
-        .arg(escapedUrl, QString::number(thumbnail.width()), QString::number(thumbnail.height()),
-             KxWatermarkSettingWidget::tr("Type"), KxWatermarkSettingWidget::tr("Picture Watermark"),
-             QString("URL"), escapedUrl, KxWatermarkSettingWidget::tr("Original Size"), QString::number(w),
+        .arg(escapedUrl, QString::number(thumbnail.width()), QString::number(thumbnail.height()), tr("Type"),
+             tr("Picture Watermark"), QString("URL"), escapedUrl, tr("Original Size"), QString::number(w),
              QString::number(h));
 }
