@@ -13,6 +13,7 @@ for argument in "$@"; do
     case "$argument" in
         -h | --help | --help-all) needs_display=false ;;
         --mode | --product) is_value=true ;;
+        --) needs_sample=false && break ;;
         -*) ;;
         *) needs_sample=false ;;
     esac

@@ -15,7 +15,7 @@ std::optional<SoundSource> soundOfTrack(const QVariantMap& track, const QString&
 
 QVariantMap startingTrack(const KxEffectModel& model)
 {
-    const int checked = model.getItemIndexByKeyValue(Audio, ItemKey::CheckState, int(Qt::Checked));
+    const int checked = model.getItemIndexByKeyValue(Audio, ItemKey::CheckState, true);
     const KxEffectItemData* track = model.getDataItem(Audio, std::max(checked, 0));
     return track ? track->values() : QVariantMap();
 }

@@ -2,6 +2,7 @@
 
 #include "app/audiopreview.h"
 #include "framework/dialog/kxeffecteditdialog.h"
+#include "player/kxglvideoplayer.h"
 
 #include <QScreen>
 
@@ -53,12 +54,20 @@ void EffectTool::createDialog(KxmTaskItem& item)
     connect(m_dialog, qOverload<const KxEffectModel*>(&Dialog::saveEffectEditData), this, store);
     connect(m_dialog, qOverload<const KxEffectModel*, int&>(&Dialog::saveEffectEditData), this, store);
     connect(m_dialog, &Dialog::ItemIsConvertting, this, [](bool& converting) { converting = false; });
+    // The preview reads the subtitles from the model whenever it paints.
+    connect(m_dialog, &Dialog::resetPlayerForSubtitleEffect, this, [this] {
+        for (KxGlVideoPlayer* surface : m_dialog->findChildren<KxGlVideoPlayer*>())
+            surface->update();
+    });
     connect(m_dialog, &Dialog::windowClosed, m_dialog, &QObject::deleteLater);
 
     m_dialog->UpdateEffectEdit(sourceInfoOf(item), m_items.copyForEditing(item).release());
     new AudioPreview(*m_dialog, item);
 
     const QSize screen = m_dialog->screen()->availableSize();
-    m_dialog->setMinimumSize(kSmallestDialog.boundedTo(screen));
-    m_dialog->resize(m_dialog->size().expandedTo(kDialogSize.boundedTo(screen)));
+    const QSize smallest = kSmallestDialog.boundedTo(screen);
+    // Only the library's own first size is too small; any other is the one that the user left it with.
+    if (m_dialog->size().expandedTo(smallest) != m_dialog->size())
+        m_dialog->resize(kDialogSize.boundedTo(screen));
+    m_dialog->setMinimumSize(smallest);
 }

@@ -73,6 +73,10 @@ std::optional<VideoFile> probeVideo(const QString& path, QString* error)
         *error = QCoreApplication::translate("kxhost", "The file holds no video.");
         return std::nullopt;
     }
+    if (isStillPicture(path)) {
+        *error = QCoreApplication::translate("kxhost", "This is a still picture, not a video.");
+        return std::nullopt;
+    }
     return VideoFile{file.absoluteFilePath(), *media};
 }
 

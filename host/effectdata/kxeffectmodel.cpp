@@ -152,7 +152,8 @@ int KxEffectModel::getItemIndexByKeyValue(const QString& type, const QString& ke
                                           const QVariant& value) const
 {
     for (int row = 0; row < childCount(type); ++row) {
-        if (sameValue(data(key, type, row), value))
+        if (key == ItemKey::CheckState ? isChecked(type, row) == value.toBool()
+                                       : sameValue(data(key, type, row), value))
             return row;
     }
     return -1;

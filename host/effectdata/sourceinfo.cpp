@@ -9,14 +9,14 @@ constexpr double kRatioTolerance = 0.001;
 
 int evenBelow(double length)
 {
-    return int(std::min<double>(length, std::numeric_limits<int>::max())) & ~1;
+    return int(std::clamp<double>(length, 0, std::numeric_limits<int>::max())) & ~1;
 }
 
 } // namespace
 
 QSize displaySize(const QSize& storedSize, double aspectRatio)
 {
-    if (!(aspectRatio >= kSmallestRatio) || storedSize.isEmpty())
+    if (!(aspectRatio >= kSmallestRatio))
         return storedSize;
     const double storedRatio = double(storedSize.width()) / storedSize.height();
     if (std::abs(storedRatio - aspectRatio) <= kRatioTolerance)

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kInvisible = 100; ///< The transparency is a percentage.
@@ -22,7 +24,7 @@ void drawText(QPainter& painter, const KxEffectItemData& row)
 
 int halvedDownTo(int length, double least)
 {
-    while (length / 2 >= std::max(least, 1.0))
+    while (length >= 2 * std::max(std::ceil(least), 1.0))
         length /= 2;
     return length;
 }

@@ -9,11 +9,12 @@ KxPref::KxPref()
 
 QVariant KxPref::value(const QString& key, const QVariant& defaultValue) const
 {
-    return m_settings.value(key, defaultValue);
+    return m_setInThisRun.value(key, m_settings.value(key, defaultValue));
 }
 
 void KxPref::setValue(const QString& key, const QVariant& value, bool writeNow)
 {
+    m_setInThisRun.insert(key, value);
     m_settings.setValue(key, value);
     if (writeNow)
         m_settings.sync();
@@ -21,11 +22,13 @@ void KxPref::setValue(const QString& key, const QVariant& value, bool writeNow)
 
 void KxPref::remove(const QString& key)
 {
+    m_setInThisRun.remove(key);
     m_settings.remove(key);
 }
 
 void KxPref::clear()
 {
+    m_setInThisRun.clear();
     m_settings.clear();
 }
 

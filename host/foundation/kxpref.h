@@ -22,4 +22,7 @@ public:
 
 private:
     QSettings m_settings;
+    /// QSettings takes in what other instances of the host write, but some values, such as the preview
+    /// mode, describe this one's windows.
+    QVariantHash m_setInThisRun;
 };

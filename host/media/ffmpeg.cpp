@@ -10,6 +10,13 @@ int isCancelled(void* flag)
     return flag && static_cast<const std::atomic_bool*>(flag)->load();
 }
 
+/// FFmpeg would play any ".txt" or ".idf" as a scrolling terminal.
+bool isTextArt(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_ANSI || codec == AV_CODEC_ID_BINTEXT || codec == AV_CODEC_ID_XBIN
+           || codec == AV_CODEC_ID_IDF;
+}
+
 Av::Input failure(QString* error, const QString& reason)
 {
     if (error)
@@ -48,7 +55,7 @@ int Av::videoStreamOf(const AVFormatContext& input)
     for (unsigned index = 0; index < input.nb_streams; ++index) {
         const AVStream& stream = *input.streams[index];
         const AVCodecParameters& codec = *stream.codecpar;
-        if (codec.codec_id == AV_CODEC_ID_ANSI) // FFmpeg would play any ".txt" as a scrolling terminal.
+        if (isTextArt(codec.codec_id))
             continue;
         if (codec.codec_type == AVMEDIA_TYPE_VIDEO && codec.width > 0 && codec.height > 0
             && !(stream.disposition & AV_DISPOSITION_ATTACHED_PIC))

@@ -84,3 +84,15 @@ std::optional<MediaInfo> probeMedia(const QString& path, QString* error)
     const Av::Input input = Av::openInput(path, error);
     return input ? std::optional(Av::describe(*input)) : std::nullopt;
 }
+
+bool isStillPicture(const QString& path)
+{
+    const Av::Input input = Av::openInput(path, nullptr);
+    if (!input || input->nb_streams != 1 || Av::videoStreamOf(*input) < 0)
+        return false;
+    const auto readPacket = [&input] {
+        const Av::Packet packet(av_packet_alloc());
+        return av_read_frame(input.get(), packet.get()) >= 0;
+    };
+    return readPacket() && !readPacket();
+}

@@ -41,3 +41,6 @@ struct KXMMEDIA_EXPORT MediaInfo
 
 /// Reads a local file; the path is never taken for a URL. When that fails, error gets one plain line.
 KXMMEDIA_EXPORT std::optional<MediaInfo> probeMedia(const QString& path, QString* error = nullptr);
+
+/// Whether the file holds one picture and nothing else. FFmpeg takes a photograph for a video of one frame.
+KXMMEDIA_EXPORT bool isStillPicture(const QString& path);

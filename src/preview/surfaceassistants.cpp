@@ -9,8 +9,8 @@
 void SurfaceAssistants::create(QWidget* surface, QObject* owner)
 {
     add(EffectType::Crop, new KxmCropAssistant(surface, owner));
-    add(EffectType::Watermark, new KxmWatermarkAssistant(surface, owner));
     add(EffectType::Subtitle, new KxmSubtitleAssistant(surface, owner));
+    add(EffectType::Watermark, new KxmWatermarkAssistant(surface, owner));
 }
 
 void SurfaceAssistants::add(const QString& type, KxmEffectEditAssistant* assistant)

@@ -1,6 +1,7 @@
 #include "app/effecttool.h"
 #include "app/hostwindow.h"
 #include "app/itemjson.h"
+#include "foundation/kxapplication.h"
 #include "framework/base/kxeffectsettingbase.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "support/expectedboxes.h"
@@ -108,6 +109,30 @@ private slots:
         QVERIFY(host.modelOf(1).isChecked(EffectType::Crop, kTypeItem));
     }
 
+    void aReopenedDialogHasItsLastSizeAndNothingToApply()
+    {
+        HostFixture host;
+        host.tool->open(host.items.at(0));
+        auto* dialog = child<KxEffectEditDialog>(host.window);
+        dialog->resize(dialog->minimumSize());
+        const QSize chosen = dialog->size();
+        host.switchOffCrop();
+        child<QAbstractButton>(*dialog, "qvl_preview_compare_btn")->click();
+        child<QPushButton>(*dialog, "buttonApply")->click();
+        QVERIFY(host.tool->close());
+
+        host.tool->open(host.items.at(0));
+        QVERIFY(!child<QPushButton>(host.window, "buttonApply")->isEnabled());
+        QCOMPARE(child<KxEffectEditDialog>(host.window)->size(), chosen);
+    }
+
+    void anotherInstanceLeavesThePreferencesOfThisRunAlone()
+    {
+        KxApplication::pref()->setValue("effect_compare", true);
+        KxPref().setValue("effect_compare", false, true);
+        QCOMPARE(KxApplication::pref()->value("effect_compare"), true);
+    }
+
     void appliedSettingsReachTheOtherItemsInScope()
     {
         HostFixture host;
@@ -129,17 +154,24 @@ private slots:
     {
         QFile notes(QDir::temp().filePath("notes.txt"));
         QVERIFY(notes.open(QIODevice::WriteOnly));
-        notes.write(QByteArray("Just some text.\n").repeated(200));
+        notes.write(QByteArray("Just some text.\n").repeated(500));
         notes.close();
+        QVERIFY(notes.copy(QDir::temp().filePath("notes.idf")));
+        QImage photo(64, 48, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        QVERIFY(photo.save(QDir::temp().filePath("photo.png")));
 
         QProcess kxhost;
         kxhost.setWorkingDirectory(QDir::tempPath());
-        kxhost.start(QCoreApplication::applicationDirPath() + "/kxhost", {"missing.mkv", ".", "notes.txt"});
+        kxhost.start(QCoreApplication::applicationDirPath() + "/kxhost",
+                     {"missing.mkv", ".", "notes.txt", "notes.idf", "photo.png"});
         QVERIFY(kxhost.waitForFinished());
         QCOMPARE(kxhost.exitCode(), 1);
         QCOMPARE(kxhost.readAllStandardError(), "kxhost: missing.mkv: The file cannot be found.\n"
                                                 "kxhost: .: This is a folder, not a video.\n"
-                                                "kxhost: notes.txt: The file holds no video.\n");
+                                                "kxhost: notes.txt: The file holds no video.\n"
+                                                "kxhost: notes.idf: The file holds no video.\n"
+                                                "kxhost: photo.png: This is a still picture, not a video.\n");
     }
 };
 

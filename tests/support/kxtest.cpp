@@ -18,12 +18,13 @@ QString logPath()
 
 } // namespace
 
-int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create)
+int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create,
+                const char* platform)
 {
     const QTemporaryDir home;
     for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, home.path().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     qputenv("LC_ALL", "C.UTF-8");
 
     KxApplication application(argc, argv);

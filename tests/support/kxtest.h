@@ -12,8 +12,9 @@ class KxTest : public QObject
     Q_OBJECT
 
 public:
-    /// Runs the tests without a display, with the user's folders moved into a temporary one.
-    static int run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create);
+    /// Runs the tests, by default without a display, with the user's folders moved into a temporary one.
+    static int run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create,
+                   const char* platform = "offscreen");
 
 protected slots:
     /// A test class with an init() of its own calls this one first.

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QTimer>
+#include <QWindow>
 
 using namespace std::chrono_literals;
 
@@ -36,6 +37,26 @@ bool hostAnswersApply()
 {
     return KxHostMode::is(KxHostMode::ConversionTask) || KxHostMode::is(KxHostMode::FixedTracks);
 }
+
+/// Qt grants a window's close unasked while another close is under way, even behind a modal question. A
+/// click on the title bar would then take the dialog away, whatever the user goes on to answer.
+class SecondCloseGuard : public QObject
+{
+public:
+    explicit SecondCloseGuard(QWindow* window)
+    {
+        if (window)
+            window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -72,7 +93,12 @@ void KxEffectEditDialog::createAndLayoutUI()
     createPlayerWidget();
 
     connect(m_panel->container(), &KxEffectSettingContainer::resetPlayerForAudioEffect, m_player.get(),
-            &KxEffectEditPlayer::slotResetPlayerForAudioEffect);
+            [this] {
+                // While the panels move on, the player still has the previous item. The audio panel asks
+                // again later unless the new item is to sound as its source does.
+                if (m_player->model() == m_model.get())
+                    m_player->slotResetPlayerForAudioEffect();
+            });
     connect(m_panel->container(), &KxEffectSettingContainer::resetPlayerForSubtitle, this,
             &KxEffectEditDialog::resetPlayerForSubtitleEffect);
     connect(m_player.get(), &KxEffectEditPlayer::resetPalyerForAudioEffect, this,
@@ -125,12 +151,7 @@ void KxEffectEditDialog::UpdateEffectEdit(const QMap<QString, QVariant>& info, K
 void KxEffectEditDialog::update_modelandinfo()
 {
     setDialogTitle();
-    {
-        // The player still has the previous item, which a request for other sound must not reach. The
-        // audio panel asks again later unless the new item is to sound as its source does.
-        const QSignalBlocker blocker(m_panel->container());
-        m_panel->updateModelAndSourceInfo(m_model.get(), m_info);
-    }
+    m_panel->updateModelAndSourceInfo(m_model.get(), m_info);
     m_panel->selectItem(firstEffectType());
     if (m_model)
         connect(m_model.get(), &KxEffectModel::effectDataChanged, this,
@@ -282,6 +303,7 @@ void KxEffectEditDialog::decideClose(QCloseEvent* event)
         emit ItemIsConvertting(converting);
         if (converting) {
             // The host asks its own question.
+            const SecondCloseGuard guard(windowHandle());
             const int answer = saveWithResult();
             return event->setAccepted(answer == Button::Yes || answer == Button::No);
         }
@@ -296,6 +318,7 @@ void KxEffectEditDialog::decideClose(QCloseEvent* event)
 
 bool KxEffectEditDialog::offerToSave()
 {
+    const SecondCloseGuard guard(windowHandle());
     const auto answer =
         KxMessageBox::question(tr("Do you want to save the changes?"), {},
                                Button::Yes | Button::No | Button::Cancel, this, Button::No, true);

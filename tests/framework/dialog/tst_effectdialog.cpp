@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 using Box = QMessageBox;
 using Dialog = KxEffectEditDialog;
@@ -237,6 +238,21 @@ private slots:
             QTEST(host.settled(), "heard");
             QTEST(host.dialog->isVisible(), "staysOpen");
         }
+    }
+
+    void theTitleBarCannotCloseItBehindItsQuestion()
+    {
+        Host host(1);
+        host.openAndEdit();
+        ExpectedBoxes boxes;
+        boxes.dialog([&host](QDialog& question) {
+            QCloseEvent titleBar;
+            QCoreApplication::sendEvent(host.dialog->windowHandle(), &titleBar);
+            question.reject();
+        });
+        child<QPushButton>(*host.dialog, "buttonClose")->click();
+        QVERIFY(host.dialog->isVisible());
+        QVERIFY(host.dialog->windowHandle()->isVisible());
     }
 
     void closesUnaskedWhenTwoHostsWouldAnswer()

@@ -87,6 +87,7 @@ private slots:
         QCOMPARE(model->data(ItemKey::CheckState, Watermark, 1), int(Qt::Checked));
         QCOMPARE(model->data(WatermarkKey::HPosition, Watermark, 1), 30);
         QVERIFY(!model->haveSameItem(Watermark, WatermarkKey::Text, "b"));
+        QCOMPARE(model->getItemIndexByKeyValue(Watermark, ItemKey::CheckState, true), 1);
     }
 
     void ignoresItemsThatDoNotExist()
@@ -191,6 +192,7 @@ private slots:
         QCOMPARE(displaySize({720, 480}, 4.0 / 3), QSize(720, 540));
         QCOMPARE(displaySize({1920, 1080}, 1.7778), QSize(1920, 1080));
         QCOMPARE(displaySize({720, 576}, 0), QSize(720, 576));
+        QCOMPARE(displaySize({0, 576}, 16.0 / 9), QSize(1024, 576));
         QCOMPARE(displaySize(QVariantMap{{SourceKey::AspectRatio, 1.5}}), QSize(0, 0));
     }
 };
