@@ -5,7 +5,6 @@
 #include "media/mediaprobe.h"
 
 #include <QEvent>
-#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -20,6 +19,15 @@ QStringList effectTypes()
     for (const EffectControlItem& record : Catalogue::enabledRecords(KxEffectModel::s_EffectItems))
         types << record.name;
     return types;
+}
+
+QVariantMap sourceInfoOf(const QString& clip)
+{
+    const MediaInfo media = probeMedia(clip).value();
+    return {{SourceKey::Path, clip},
+            {SourceKey::Width, media.videoSize.width()},
+            {SourceKey::Height, media.videoSize.height()},
+            {SourceKey::AspectRatio, media.displayAspectRatio}};
 }
 
 } // namespace
@@ -69,13 +77,12 @@ BenchDialog::BenchDialog(const QString& clip)
     : KxEffectEditDialog(nullptr, true, nullptr)
     , preview(*findChild<KxmEffectPreviewWidget*>())
     , watch(preview, *preview.editablePlayer())
+    , m_info(sourceInfoOf(clip))
 {
     show();
-    open(clip);
+    open(std::make_unique<KxEffectModel>(effectTypes()));
 
-    bool panelsMade = false;
-    QTimer::singleShot(kTimeForPanels, Qt::PreciseTimer, this, [&panelsMade] { panelsMade = true; });
-    waitUntil([&panelsMade] { return panelsMade; });
+    waitFor(kTimeForPanels);
 
     // The panels may ask for more height than the surface is to have.
     preview.editablePlayer()->parentWidget()->setFixedSize(kSurfaceSize);
@@ -84,14 +91,9 @@ BenchDialog::BenchDialog(const QString& clip)
         throw std::runtime_error("The surface has the wrong size");
 }
 
-void BenchDialog::open(const QString& clip)
+void BenchDialog::open(std::unique_ptr<KxEffectModel> model)
 {
-    const MediaInfo media = probeMedia(clip).value();
-    const QVariantMap info{{SourceKey::Path, clip},
-                           {SourceKey::Width, media.videoSize.width()},
-                           {SourceKey::Height, media.videoSize.height()},
-                           {SourceKey::AspectRatio, media.displayAspectRatio}};
-    watch.millisecondsToPaint([&] { UpdateEffectEdit(info, new KxEffectModel(effectTypes())); });
+    watch.millisecondsToPaint([&] { UpdateEffectEdit(m_info, model.release()); });
 }
 
 void BenchDialog::setColor(const char* key, int value)

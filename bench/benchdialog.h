@@ -32,10 +32,13 @@ class BenchDialog : public KxEffectEditDialog
 public:
     explicit BenchDialog(const QString& clip);
 
-    /// Moves to a new item.
-    void open(const QString& clip);
+    /// Moves to another item of the clip, and waits for its picture.
+    void open(std::unique_ptr<KxEffectModel> model);
     void setColor(const char* key, int value);
 
     KxmEffectPreviewWidget& preview;
     SurfaceWatch watch;
+
+private:
+    QVariantMap m_info;
 };

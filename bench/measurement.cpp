@@ -93,3 +93,10 @@ void waitUntil(const std::function<bool()>& condition)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
+
+void waitFor(std::chrono::milliseconds time)
+{
+    bool over = false;
+    QTimer::singleShot(time, Qt::PreciseTimer, [&over] { over = true; });
+    waitUntil([&over] { return over; });
+}

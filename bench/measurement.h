@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 /// One line of the results.
@@ -49,3 +50,4 @@ double median(const QList<double>& values);
 
 /// Runs the event loop, asleep between events, until the condition holds.
 void waitUntil(const std::function<bool()>& condition);
+void waitFor(std::chrono::milliseconds time);

@@ -3,9 +3,27 @@
 #include "effectdata/sourceinfo.h"
 #include "script/avsreader.h"
 
+#include <QCoreApplication>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+using namespace std::chrono_literals;
+
 namespace {
 
 constexpr int kQueueLength = 4;
+
+/// glibc keeps the memory of freed pictures resident, and each source puts its own in slightly other places.
+void releaseMemoryOfLastSource()
+{
+#ifdef __GLIBC__
+    // By then its pictures have left the surfaces too.
+    constexpr auto kDelay = 500ms;
+    QTimer::singleShot(kDelay, QCoreApplication::instance(), [] { malloc_trim(0); });
+#endif
+}
 
 /// What is to be played for a location. None on failure, with one plain line in error.
 std::optional<PlaybackPlan> planFor(const QString& url, QString* error)
@@ -31,6 +49,7 @@ KxmDataReceiverThread::~KxmDataReceiverThread()
     }
     m_wake.wakeOne();
     wait();
+    releaseMemoryOfLastSource();
 }
 
 void KxmDataReceiverThread::addPlayer(KxGlVideoPlayer* player)
@@ -54,6 +73,7 @@ void KxmDataReceiverThread::open(const PreviewCellInfo& source)
 {
     m_nextRequest.source = source;
     seek({});
+    releaseMemoryOfLastSource();
 }
 
 void KxmDataReceiverThread::seek(Time position)
