@@ -61,6 +61,12 @@ bool Answers::answerTopmost()
     if (open != topmost())
         return true;
 
+    // A box may have opened in the middle of a drag, and takes no click while that goes on.
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        if (open->isModal() && QGuiApplication::mouseButtons().testFlag(button))
+            Hand(*open).release({}, button);
+    }
+
     if (!open->isEnabled()) {
         // A field's context menu, once the next item has disabled the field. It takes no keys.
         Journal::note("  click the menu away");
