@@ -110,9 +110,21 @@ bool KxEffectSettingBase::isChecked(int index) const
     return m_model && m_model->isChecked(m_type, index);
 }
 
-bool KxEffectSettingBase::confirm(const QString& question)
+bool KxEffectSettingBase::staysOnItemDuring(const std::function<void()>& dialog)
 {
-    return KxMessageBox::question(question, {}, QDialogButtonBox::Yes | QDialogButtonBox::No, msgBoxParent(),
-                                  QDialogButtonBox::No, true)
-           == QDialogButtonBox::Yes;
+    const QPointer<KxEffectSettingBase> self = this;
+    const QPointer<KxEffectModel> before = m_model;
+    const bool hadModel = before;
+    dialog();
+    return self && m_model == before && bool(before) == hadModel;
+}
+
+bool KxEffectSettingBase::confirm(const QString& question, QDialogButtonBox::StandardButton yes,
+                                  QDialogButtonBox::StandardButton no)
+{
+    QDialogButtonBox::StandardButton answer = no;
+    const auto ask = [&] {
+        answer = KxMessageBox::question(question, {}, yes | no, msgBoxParent(), QDialogButtonBox::No, true);
+    };
+    return staysOnItemDuring(ask) && answer == yes;
 }

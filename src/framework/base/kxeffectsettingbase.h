@@ -3,8 +3,11 @@
 #include "effectdata/kxeffectmodel.h"
 #include "framework/base/export.h"
 
+#include <QDialogButtonBox>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
 
 /// The base of every settings panel, and all that the container and the registry know of one. A panel
 /// writes to the bound model and shows only what the model announces.
@@ -41,6 +44,10 @@ public:
     static QString getMyPicture();
     static QString getMyMusic();
 
+    /// Runs a modal dialog. False when the host has moved on to another item meanwhile, for which the
+    /// user's answer was not meant.
+    bool staysOnItemDuring(const std::function<void()>& dialog);
+
     virtual void retranslateUi() {}
 
 public slots:
@@ -69,8 +76,9 @@ protected:
     void store(const QString& key, const QVariant& value, int index = kTypeItem);
     bool isChecked(int index = kTypeItem) const;
 
-    /// Asks with Yes and No, No being the default.
-    bool confirm(const QString& question);
+    /// Asks, with the refusal as the default. An agreement holds only for the item that it was asked about.
+    bool confirm(const QString& question, QDialogButtonBox::StandardButton yes = QDialogButtonBox::Yes,
+                 QDialogButtonBox::StandardButton no = QDialogButtonBox::No);
 
     const QString m_type;
 

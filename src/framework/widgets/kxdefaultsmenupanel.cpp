@@ -108,6 +108,6 @@ void KxDefaultsMenuPanel::on_applyTo()
         KxHostMode::is(KxHostMode::Movies) ? texts.allMoviesQuestion : texts.allItemsQuestion;
     const QString question =
         movieOnly ? texts.movieQuestion + '\n' : allQuestion + '\n' + texts.cannotBeUndone;
-    if (confirm(question) && model())
+    if (confirm(question))
         applyToOthers(movieOnly ? KxEffectModel::CurrentMovie : KxEffectModel::AllItems);
 }

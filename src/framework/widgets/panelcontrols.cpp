@@ -1,6 +1,7 @@
 #include "framework/widgets/panelcontrols.h"
 
 #include "foundation/kxapplication.h"
+#include "framework/base/kxeffectsettingbase.h"
 #include "framework/widgets/qtcolorcombobox.h"
 
 #include <QFileDialog>
@@ -107,10 +108,15 @@ void swallowKeys(QWidget* widget, const QList<int>& keys)
     widget->installEventFilter(new KeyFilter(keys, widget));
 }
 
-QStringList chooseFiles(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+QStringList chooseFiles(KxEffectSettingBase* panel, const QString& title, const QString& folder,
+                        const QString& filter)
 {
     // Qt's own dialog matches no file unless there are blanks between the patterns.
     static const QRegularExpression betweenPatterns(R"(;(?=\*))");
-    return QFileDialog::getOpenFileNames(parent, title, folder,
-                                         QString(filter).replace(betweenPatterns, " "));
+    QStringList paths;
+    const auto choose = [&] {
+        paths = QFileDialog::getOpenFileNames(panel, title, folder,
+                                              QString(filter).replace(betweenPatterns, " "));
+    };
+    return panel->staysOnItemDuring(choose) ? paths : QStringList();
 }

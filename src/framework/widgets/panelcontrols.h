@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class KxEffectSettingBase;
 class QComboBox;
 class QFontComboBox;
 class QtColorComboBox;
@@ -38,5 +39,7 @@ void setChildrenEnabled(const QWidget* parent, bool enabled)
         control->setEnabled(enabled);
 }
 
-/// Lets the user choose files. The patterns of a filter may be separated by semicolons.
-QStringList chooseFiles(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
+/// Lets the user choose files for the panel's item; none when the host has moved on to another meanwhile.
+/// The patterns of a filter may be separated by semicolons.
+QStringList chooseFiles(KxEffectSettingBase* panel, const QString& title, const QString& folder,
+                        const QString& filter);

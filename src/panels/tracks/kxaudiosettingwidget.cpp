@@ -350,10 +350,8 @@ void KxAudioSettingWidget::on_delAudioTrackBtn_clicked()
 void KxAudioSettingWidget::on_restoreBtn_clicked()
 {
     if (KxHostMode::is(KxHostMode::Movies)
-        && KxMessageBox::question(tr("Are you sure you want to restore the audio settings to defaults?"), {},
-                                  QDialogButtonBox::Ok | QDialogButtonBox::Cancel, msgBoxParent(),
-                                  QDialogButtonBox::No, true)
-               != QDialogButtonBox::Ok)
+        && !confirm(tr("Are you sure you want to restore the audio settings to defaults?"),
+                    QDialogButtonBox::Ok, QDialogButtonBox::Cancel))
         return;
     restoreTracks();
     KxEffectSettingBase::on_restoreBtn_clicked();
@@ -390,13 +388,8 @@ void KxAudioSettingWidget::on_addTrackBtn_clicked()
         return;
     deleteReader();
 
-    const QPointer addedTo = model();
     const QString folder = KxApplication::pref()->value(PrefKey::SoundFolder, getMyMusic()).toString();
     QStringList files = chooseFiles(this, tr("Select Audio File"), folder, kFileFilter);
-    // The host may have moved on to another item while the file dialog was open.
-    if (!addedTo || addedTo != model())
-        return;
-
     files.removeIf([this](const QString& file) {
         return model()->haveSameItem(m_type, AudioKey::Url, QDir::toNativeSeparators(file));
     });

@@ -220,12 +220,10 @@ void KxSubtitleSettingWidget::on_addSubFileBtn_clicked()
 {
     if (!model())
         return;
-    const QPointer addedTo = model();
     KxPref* pref = KxApplication::pref();
     const QString folder = pref->value(PrefKey::SubtitleFolder, getMyDocment()).toString();
     const QStringList paths = chooseFiles(this, tr("Select Subtitle File"), folder, kFileFilter);
-    // The host may have moved on to another item while the file dialog was open.
-    if (paths.isEmpty() || !addedTo || addedTo != model())
+    if (paths.isEmpty())
         return;
 
     m_list->setFocus(Qt::OtherFocusReason);

@@ -1,3 +1,4 @@
+#include "framework/base/kxeffectsettingbase.h"
 #include "framework/widgets/kxnumberbox.h"
 #include "framework/widgets/kxsliderpair.h"
 #include "framework/widgets/panelcontrols.h"
@@ -144,7 +145,8 @@ private slots:
             QCOMPARE(static_cast<QFileDialog&>(dialog).nameFilters(),
                      QStringList({"Both (*.a *.b)", "All (*.*)"}));
         });
-        QCOMPARE(chooseFiles(nullptr, {}, {}, "Both (*.a;*.b);;All (*.*)"), QStringList());
+        KxEffectSettingBase panel("Crop", nullptr, nullptr);
+        QCOMPARE(chooseFiles(&panel, {}, {}, "Both (*.a;*.b);;All (*.*)"), QStringList());
     }
 };
 

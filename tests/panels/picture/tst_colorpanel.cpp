@@ -51,6 +51,21 @@ private slots:
         QCOMPARE(color.slider(name)->value(), 7);
     }
 
+    void aYesDoesNotReachAnItemThatCameDuringTheQuestion()
+    {
+        ColorFixture color;
+        const auto next = makeModel();
+        const QSignalSpy applied(next.get(), &KxEffectModel::settingsApplied);
+        ExpectedBoxes boxes;
+        boxes.dialog([&](QDialog& question) {
+            color.panel.setModel(next.get());
+            color.model.reset();
+            static_cast<QMessageBox&>(question).button(QMessageBox::Yes)->click();
+        });
+        chooseEntry(color.panel, "Apply to All Items");
+        QCOMPARE(applied.size(), 0);
+    }
+
     void showsAnotherItemWithoutWritingToEither()
     {
         ColorFixture color;
