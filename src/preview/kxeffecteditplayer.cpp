@@ -113,8 +113,9 @@ void KxEffectEditPlayer::setPlayDefault()
 
 void KxEffectEditPlayer::closeEditor()
 {
-    if (m_container && m_container->isAncestorOf(focusWidget()))
-        focusWidget()->clearFocus();
+    // Not through the focus: in a window that is not active, taking it away tells the editor nothing.
+    m_editAssistants.endEditing();
+    m_compareAssistants.endEditing();
 }
 
 void KxEffectEditPlayer::addUrl(const PreviewCellInfo& info)

@@ -41,6 +41,8 @@ public:
     /// The player routes input to an assistant, and has it draw, only while this is true.
     virtual bool AssistantCanuse() = 0;
     virtual void modelAttached() {}
+    /// Ends what is being typed on the picture and stores it, wherever the focus is.
+    virtual void endEditing() {}
     /// Must begin with updateMappingInfo.
     virtual void drawHelpLine(QPainter* painter, const QSize& sourceSize, const QRect& frameRect) = 0;
     virtual QString hitTest(const QPoint& pos) = 0;

@@ -25,6 +25,7 @@ public:
     bool AssistantCanuse() override;
     void drawHelpLine(QPainter* painter, const QSize& sourceSize, const QRect& frameRect) override;
     QString hitTest(const QPoint& pos) override;
+    void endEditing() override { textEditFinished(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,6 +24,12 @@ void SurfaceAssistants::setModel(KxEffectModel* model)
         assistant->setModel(model);
 }
 
+void SurfaceAssistants::endEditing() const
+{
+    for (KxmEffectEditAssistant* assistant : m_assistants)
+        assistant->endEditing();
+}
+
 void SurfaceAssistants::route(QEvent* event) const
 {
     KxmEffectEditAssistant* assistant = usableAssistant();

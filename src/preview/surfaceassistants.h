@@ -13,6 +13,7 @@ public:
     void create(QWidget* surface, QObject* owner);
     void add(const QString& type, KxmEffectEditAssistant* assistant);
     void setModel(KxEffectModel* model);
+    void endEditing() const;
 
     const QString& currentType() const { return m_currentType; }
     void setCurrentType(const QString& type) { m_currentType = type; }

@@ -6,6 +6,7 @@
 #include "support/watermarkrows.h"
 #include "task/kxmtaskitem.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +85,8 @@ struct Host : QObject
     bool rejects = false;
     bool converting = false;
 };
+
+using HostAction = std::function<void(Host&)>;
 
 } // namespace
 
@@ -298,26 +301,64 @@ private slots:
         QVERIFY(!host.apply->isEnabled());
     }
 
+    void aWatermarkThatIsBeingTypedIsHandedBackVisible_data()
+    {
+        QTest::addColumn<HostAction>("handBack");
+        QTest::addColumn<bool>("converting");
+        QTest::addColumn<bool>("windowActive");
+
+        const std::pair<const char*, HostAction> handBacks[] = {
+            {"another item", [](Host& host) { host.open(); }},
+            {"apply", [](Host& host) { host.apply->click(); }},
+            {"close", [](Host& host) { host.dialog->close(); }}};
+        for (const auto& [name, handBack] : handBacks) {
+            for (const bool windowActive : {true, false}) {
+                // Another window may hold the focus, as a box that has just closed leaves it.
+                const char* focus = windowActive ? "" : ", focus elsewhere";
+                QTest::addRow("%s%s", name, focus) << handBack << true << windowActive;
+                if (name == std::string_view("close"))
+                    QTest::addRow("close, asked%s", focus) << handBack << false << windowActive;
+            }
+        }
+    }
     void aWatermarkThatIsBeingTypedIsHandedBackVisible()
     {
-        const std::function<void(Host&)> handBacks[] = {[](Host& host) { host.open(); },
-                                                        [](Host& host) { host.apply->click(); },
-                                                        [](Host& host) { host.dialog->close(); }};
-        for (const auto& handBack : handBacks) {
-            Host host(KxHostMode::ConversionTask);
-            host.converting = true;
-            KxEffectModel* model = host.open();
-            showActive(*host.dialog);
-            host.dialog->selectCurrentItem(EffectType::Watermark);
-            model->addDataItem(EffectType::Watermark, textRow("Hello"));
-            auto* editor = child(*host.dialog, "textWatermarkEditor");
+        QFETCH(HostAction, handBack);
+        QFETCH(bool, converting);
+        QFETCH(bool, windowActive);
+        Host host(KxHostMode::ConversionTask);
+        host.converting = converting;
+        KxEffectModel* model = host.open();
+        QWidget elsewhere;
+        QLineEdit* editor = openTextEditor(host, *model);
+        if (!windowActive) {
+            showActive(elsewhere);
             QTest::keyClick(editor->parentWidget(), Qt::Key_F2);
-            QVERIFY(editor->hasFocus());
-
-            handBack(host);
-            QVERIFY(!host.heard.isEmpty());
-            QVERIFY(!host.heard.contains("hidden watermark"));
         }
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->hasFocus(), windowActive);
+        ExpectedBoxes boxes;
+        if (!converting)
+            boxes.message(kSaveQuestion, Box::Yes);
+
+        handBack(host);
+        QVERIFY(!host.heard.isEmpty());
+        QVERIFY(!host.heard.contains("hidden watermark"));
+    }
+
+private:
+    /// Adds a text watermark and opens the editor over it on the surface that takes the input.
+    static QLineEdit* openTextEditor(Host& host, KxEffectModel& model)
+    {
+        showActive(*host.dialog);
+        host.dialog->selectCurrentItem(EffectType::Watermark);
+        model.addDataItem(EffectType::Watermark, textRow("Hello"));
+        for (QLineEdit* editor : host.dialog->findChildren<QLineEdit*>("textWatermarkEditor")) {
+            QTest::keyClick(editor->parentWidget(), Qt::Key_F2);
+            if (editor->isVisible())
+                return editor;
+        }
+        qFatal("No editor opened");
     }
 };
 
