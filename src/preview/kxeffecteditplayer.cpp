@@ -69,6 +69,9 @@ KxEffectEditPlayer::KxEffectEditPlayer(QWidget* parent, Qt::WindowFlags flags, b
 
 KxEffectEditPlayer::~KxEffectEditPlayer()
 {
+    // An editor that dies with the focus tells its assistant, which would then store the text into a model
+    // that this half-destroyed player still follows.
+    closeEditor();
     if (primitivePlayer())
         primitivePlayer()->setHandler(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "support/watermarkrows.h"
 #include "task/kxmtaskitem.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -344,6 +345,25 @@ private slots:
         handBack(host);
         QVERIFY(!host.heard.isEmpty());
         QVERIFY(!host.heard.contains("hidden watermark"));
+    }
+
+    void deletingTheDialogWhileATextIsTypedLeavesNothingRunning_data()
+    {
+        QTest::addColumn<bool>("comparing");
+        QTest::newRow("effects preview") << false;
+        QTest::newRow("comparing preview") << true;
+    }
+    void deletingTheDialogWhileATextIsTypedLeavesNothingRunning()
+    {
+        QFETCH(bool, comparing);
+        Host host(KxHostMode::ConversionTask);
+        const QPointer model = host.openAndEdit();
+        if (comparing)
+            child<QAbstractButton>(*host.dialog, "qvl_preview_compare_btn")->click();
+        QVERIFY(openTextEditor(host, *model)->hasFocus());
+
+        host.dialog.reset();
+        QVERIFY(!model);
     }
 
 private:
