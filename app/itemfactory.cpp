@@ -61,11 +61,6 @@ void addSubtitleTracks(KxmTaskItemData& data, const MediaInfo& media)
 
 std::optional<VideoFile> probeVideo(const QString& path, QString* error)
 {
-    const QFileInfo file(path);
-    if (file.isDir()) {
-        *error = QCoreApplication::translate("kxhost", "This is a folder, not a video.");
-        return std::nullopt;
-    }
     const std::optional<MediaInfo> media = probeMedia(path, error);
     if (!media)
         return std::nullopt;
@@ -77,7 +72,7 @@ std::optional<VideoFile> probeVideo(const QString& path, QString* error)
         *error = QCoreApplication::translate("kxhost", "This is a still picture, not a video.");
         return std::nullopt;
     }
-    return VideoFile{file.absoluteFilePath(), *media};
+    return VideoFile{QFileInfo(path).absoluteFilePath(), *media};
 }
 
 std::unique_ptr<KxmTaskItem> makeItem(const VideoFile& video, KxmTaskItem* movie)

@@ -1,5 +1,6 @@
 #include "script/avsreader.h"
 
+#include "media/localfile.h"
 #include "script/avserror.h"
 #include "script/avsevaluator.h"
 #include "script/avsgraph.h"
@@ -15,9 +16,8 @@ constexpr qsizetype kMaxReasonLength = 120;
 
 QString textOf(const QString& path)
 {
-    // Opening a pipe could wait for ever.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))
         throw Error{Error::tr("its file cannot be read")};
     const QByteArray bytes = file.read(kMaxScriptBytes + 1);
     if (bytes.size() > kMaxScriptBytes)
@@ -61,6 +61,12 @@ bool isScript(const QString& path)
 
 std::optional<PlaybackPlan> readScript(const QString& path, QString* error)
 {
+    // Opening a pipe could wait for ever. A script is held to what a video is held to, in the same words.
+    if (const QString problem = localFileProblem(path); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return std::nullopt;
+    }
     const QDir folder = QFileInfo(path).absoluteDir();
     try {
         return planOf(evaluate(parse(textOf(path)),

@@ -6,6 +6,7 @@
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 #include "threed/kx3dwizard.h"
 
 #include <QCheckBox>
@@ -168,10 +169,26 @@ private slots:
         QVERIFY(kxhost.waitForFinished());
         QCOMPARE(kxhost.exitCode(), 1);
         QCOMPARE(kxhost.readAllStandardError(), "kxhost: missing.mkv: The file cannot be found.\n"
-                                                "kxhost: .: This is a folder, not a video.\n"
+                                                "kxhost: .: This is a folder, not a file.\n"
                                                 "kxhost: notes.txt: The file holds no video.\n"
                                                 "kxhost: notes.idf: The file holds no video.\n"
                                                 "kxhost: photo.png: This is a still picture, not a video.\n");
+    }
+
+    void refusesWhatIsNoRegularFileAtOnce()
+    {
+        const RefusedFiles refused;
+        QProcess kxhost;
+        kxhost.start(QCoreApplication::applicationDirPath() + "/kxhost",
+                     QStringList("--effects") + refused.paths());
+        const bool ended = RefusedFiles::endsInTime(kxhost);
+
+        QStringList expected;
+        for (const RefusedFiles::File& file : refused.files())
+            expected << "kxhost: " + file.path + ": " + file.reason;
+        QCOMPARE(QString::fromUtf8(kxhost.readAllStandardError()).split('\n', Qt::SkipEmptyParts), expected);
+        QVERIFY(ended);
+        QCOMPARE(kxhost.exitCode(), 1);
     }
 };
 

@@ -2,9 +2,12 @@
 #include "media/soundreader.h"
 #include "media/videoreader.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 #include "support/testclips.h"
 
 #include <QTemporaryDir>
+
+#include <future>
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
@@ -38,6 +41,8 @@ class MediaTest : public KxTest
 private slots:
     void probeDescribesTheStreams();
     void anyNameIsALocalFile();
+    void onlyRegularFilesAreOpenedNamedOnesIncluded_data();
+    void onlyRegularFilesAreOpenedNamedOnesIncluded();
     void seekingFindsTheExactFrame_data();
     void seekingFindsTheExactFrame();
     void aGraphIsPlayedAndSought();
@@ -50,6 +55,7 @@ private:
     QString writeFile(const QString& name, const QByteArray& contents);
 
     QTemporaryDir m_folder;
+    RefusedFiles m_refused;
 };
 
 QString MediaTest::writeFile(const QString& name, const QByteArray& contents)
@@ -93,6 +99,27 @@ void MediaTest::anyNameIsALocalFile()
     QString error;
     QVERIFY(!probeMedia("concat:" + clipPath("beep.wav"), &error));
     QCOMPARE(error, "The file cannot be found.");
+}
+
+void MediaTest::onlyRegularFilesAreOpenedNamedOnesIncluded_data()
+{
+    m_refused.addRows();
+}
+
+void MediaTest::onlyRegularFilesAreOpenedNamedOnesIncluded()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    std::future<QString> probing = std::async(std::launch::async, [path] {
+        QString error;
+        return probeMedia(path, &error) ? QString("Opened.") : error;
+    });
+    const bool ended = probing.wait_for(RefusedFiles::kLimit) == std::future_status::ready;
+    while (probing.wait_for(100ms) != std::future_status::ready)
+        m_refused.releasePipe();
+
+    QVERIFY2(ended, "The probe waited for the pipe.");
+    QCOMPARE(probing.get(), reason);
 }
 
 void MediaTest::seekingFindsTheExactFrame_data()

@@ -1,5 +1,6 @@
 #include "media/streamproperties.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -13,12 +14,13 @@ struct Outcome
     QString output;
 };
 
+/// A tool that is still running after the limit is stopped, with the status -1.
 Outcome runTool(const QStringList& arguments, const QString& folder = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.start(QCoreApplication::applicationDirPath() + "/kxminfo", arguments);
-    const bool ended = process.waitForFinished() && process.exitStatus() == QProcess::NormalExit;
+    const bool ended = RefusedFiles::endsInTime(process) && process.exitStatus() == QProcess::NormalExit;
     return {ended ? process.exitCode() : -1, QString::fromUtf8(process.readAllStandardError())};
 }
 
@@ -103,6 +105,20 @@ private slots:
         QVERIFY(outcome.output.startsWith("kxminfo: "));
         QCOMPARE(outcome.output.count('\n'), 1);
     }
+
+    void saysWhyItRefusesWhatIsNoRegularFile_data() { m_refused.addRows(); }
+
+    void saysWhyItRefusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const Outcome outcome = runTool({"-i", path});
+        QCOMPARE(outcome.output, "kxminfo: " + reason + '\n');
+        QCOMPARE(outcome.status, 1);
+    }
+
+private:
+    RefusedFiles m_refused;
 };
 
 KX_TEST_MAIN(MediaInfoToolTest)

@@ -4,6 +4,8 @@
 #include "script/avsreader.h"
 #include "support/kxtest.h"
 
+#include <QTemporaryDir>
+
 namespace {
 
 /// The lines after a first one that opens a picture of 320x180, at 25 frames a second, as "clip".
@@ -135,6 +137,15 @@ private slots:
         QVERIFY2(line ? error.contains(QString("line %1:").arg(line)) : !error.contains("line"),
                  qPrintable(error));
         QVERIFY(!error.contains('\n') && error.size() < 200);
+    }
+
+    void aScriptThatIsNoFileIsRefusedAsAVideoWouldBe()
+    {
+        const QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("folder.avs"));
+        QString error;
+        QVERIFY(!Avs::readScript(folder.filePath("folder.avs"), &error));
+        QCOMPARE(error, "This is a folder, not a file.");
     }
 };
 

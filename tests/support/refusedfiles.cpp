@@ -1,0 +1,96 @@
+#include "support/refusedfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSpecial = "This is a pipe, a device or a socket, not a regular file.";
+
+QByteArray playlistOf(const QString& part)
+{
+    return "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + part.toUtf8() + "\n#EXT-X-ENDLIST\n";
+}
+
+} // namespace
+
+RefusedFiles::RefusedFiles()
+    : m_pipe(m_folder.filePath("part.ts"))
+    , m_oddName(QFile::encodeName(m_folder.path()) + "/odd \xff.wav")
+{
+    if (::mkfifo(QFile::encodeName(m_pipe), 0600) != 0)
+        qFatal("No pipe could be made in %s", qPrintable(m_folder.path()));
+    QDir(m_folder.path()).mkdir("folder.ts");
+    // Qt turns the byte that is no UTF-8 into a replacement character, as it does for a program's arguments.
+    const int odd = ::creat(m_oddName, 0600);
+    if (odd < 0)
+        qFatal("No file could be made in %s", qPrintable(m_folder.path()));
+    ::close(odd);
+
+    // FFmpeg knows a list by what it holds, whatever its name.
+    m_files = {
+        {"pipe", m_pipe, kSpecial},
+        {"device", "/dev/zero", kSpecial},
+        {"folder", m_folder.filePath("folder.ts"), "This is a folder, not a file."},
+        {"name that is no UTF-8", QFile::decodeName(m_oddName),
+         "The file's name holds characters that cannot be read."},
+        {"playlist naming the pipe", write("playlist.mp4", playlistOf("part.ts")),
+         "The file refers to a pipe, a device or a socket, not to a regular file."},
+        {"playlist naming a folder", write("folders.mp4", playlistOf("folder.ts")),
+         "The file refers to a folder."},
+        {"list naming the pipe", write("list.mkv", "ffconcat version 1.0\nfile part.ts\n"),
+         "The file is a list of other files, which is not supported."},
+    };
+}
+
+RefusedFiles::~RefusedFiles()
+{
+    ::unlink(m_oddName);
+}
+
+QStringList RefusedFiles::paths() const
+{
+    QStringList paths;
+    for (const File& file : m_files)
+        paths << file.path;
+    return paths;
+}
+
+void RefusedFiles::addRows() const
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    for (const File& file : m_files)
+        QTest::newRow(file.row) << file.path << file.reason;
+}
+
+bool RefusedFiles::endsInTime(QProcess& process)
+{
+    const std::chrono::milliseconds limit = kLimit;
+    if (process.waitForFinished(int(limit.count())))
+        return true;
+    process.kill();
+    process.waitForFinished();
+    return false;
+}
+
+void RefusedFiles::releasePipe() const
+{
+    // Without a reader, opening for writing fails at once instead of waiting for one.
+    if (const int writer = ::open(QFile::encodeName(m_pipe), O_WRONLY | O_NONBLOCK); writer >= 0)
+        ::close(writer);
+}
+
+QString RefusedFiles::write(const QString& name, const QByteArray& contents) const
+{
+    QFile file(m_folder.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
+        qFatal("%s cannot be written", qPrintable(file.fileName()));
+    return file.fileName();
+}
