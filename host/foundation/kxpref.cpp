@@ -1,11 +1,41 @@
 #include "foundation/kxpref.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLockFile>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A run writes its number into the lock a moment after creating it, so an unreadable lock is only left
+// alone for that moment. QSettings waits half a minute before it gives up on one.
+constexpr auto kUnreadableLockAge = 100ms;
+constexpr auto kLockWait = 2 * kUnreadableLockAge;
+
+/// Clears a lock that a killed run left behind. One that a live run holds stays: its owner keeps a
+/// system lock on the file, without which none is removed.
+void removeStaleLock(const QString& settingsFile)
+{
+    const QString path = settingsFile + ".lock";
+    if (!QFileInfo::exists(path))
+        return;
+    QLockFile lock(path);
+    lock.setStaleLockTime(kUnreadableLockAge);
+    if (lock.tryLock(kLockWait))
+        lock.unlock();
+}
+
+} // namespace
 
 KxPref::KxPref()
     : m_settings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::applicationName(),
                  "preferences")
-{}
+{
+    removeStaleLock(m_settings.fileName());
+}
 
 QVariant KxPref::value(const QString& key, const QVariant& defaultValue) const
 {

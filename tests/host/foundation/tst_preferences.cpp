@@ -1,0 +1,85 @@
+#include "foundation/kxapplication.h"
+#include "support/kxtest.h"
+
+#include <QElapsedTimer>
+#include <QLockFile>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// Well below the half minute that an unreadable lock used to cost, and well above a start's reads.
+constexpr auto kQuickStart = 3s;
+
+QString lockPath()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::applicationName(),
+                     "preferences")
+               .fileName()
+           + ".lock";
+}
+
+/// A lock as a run leaves it when it is killed at that moment.
+void leaveLock(const QByteArray& contents)
+{
+    QFile lock(lockPath());
+    QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lock.write(contents);
+}
+
+} // namespace
+
+class PreferencesTest : public KxTest
+{
+    Q_OBJECT
+
+private slots:
+    void aLockLeftByAKilledRunCostsTheNextStartNothing_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no number") << QByteArray("\n\n\n");
+        // The largest process number that Linux hands out is below this one.
+        QTest::newRow("owner gone") << QByteArray("4194305\nkxhost\n\n");
+    }
+    void aLockLeftByAKilledRunCostsTheNextStartNothing()
+    {
+        QFETCH(QByteArray, contents);
+        KxApplication::pref()->setValue("kept", 7, true);
+        leaveLock(contents);
+
+        QElapsedTimer start;
+        start.start();
+        KxPref next;
+        QCOMPARE(next.value("kept"), 7);
+        next.setValue("written", 8, true);
+        QCOMPARE_LT(start.elapsed(), std::chrono::milliseconds(kQuickStart).count());
+
+        QVERIFY(!QFile::exists(lockPath()));
+        QCOMPARE(KxPref().value("kept"), 7);
+        QCOMPARE(KxPref().value("written"), 8);
+    }
+
+    void theLockOfALiveRunIsHonoured()
+    {
+        QLockFile live(lockPath());
+        QVERIFY(live.tryLock());
+        // However long a run has held it.
+        QFile lock(lockPath());
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        QVERIFY(
+            lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+
+        KxPref next;
+        qint64 owner = 0;
+        QString host;
+        QString application;
+        QVERIFY(live.getLockInfo(&owner, &host, &application));
+        QCOMPARE(owner, QCoreApplication::applicationPid());
+    }
+};
+
+KX_TEST_MAIN(PreferencesTest)
+#include "tst_preferences.moc"
