@@ -20,6 +20,7 @@ set(public_headers
     host/effectdata/kxeffectmodel.h
     host/effectdata/sourceinfo.h
     host/foundation/kxapplication.h
+    host/foundation/kxlog.h
     host/foundation/kxmessagebox.h
     host/foundation/kxpaths.h
     host/foundation/kxpref.h

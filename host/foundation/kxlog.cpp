@@ -1,4 +1,4 @@
-#include "framework/base/kxlog.h"
+#include "foundation/kxlog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
