@@ -82,6 +82,7 @@ std::unique_ptr<KxmTaskItem> makeItem(const VideoFile& video, KxmTaskItem* movie
 
     KxmTaskItemData& data = *item->data();
     data.setVideoSize(video.media.videoSize);
+    data.effectData()->setPictureSize(displaySize(video.media.videoSize, video.media.displayAspectRatio));
     addAudioTracks(data, video.media);
     addSubtitleTracks(data, video.media);
 

@@ -1,7 +1,9 @@
 #include "effectdata/kxeffectmodel.h"
 
 #include "effectdata/samevalue.h"
+#include "effectdata/saveddefaults.h"
 #include "foundation/kxapplication.h"
+#include "foundation/kxlog.h"
 
 #include <algorithm>
 
@@ -11,6 +13,8 @@ namespace {
 constexpr char kRowOrder[] = "_roworder";
 constexpr char kCheckedRows[] = "_checkedrows";
 
+constexpr char kLogSource[] = "kxeffectmodel";
+
 QString savedDefaultsKey(const QString& type)
 {
     return "custom_defaults/" + type;
@@ -19,6 +23,12 @@ QString savedDefaultsKey(const QString& type)
 QVariantMap savedDefaults(const QString& type)
 {
     return KxApplication::pref()->value(savedDefaultsKey(type)).toMap();
+}
+
+void reportDropped(const QString& type, const QString& key)
+{
+    KX_LOG(kLogSource,
+           QString("%1 %2: the saved default does not fit, so the factory one stands").arg(type, key));
 }
 
 QVariantMap tableValues(const KxEffectItemData& item, const EffectControlItem* record)
@@ -62,8 +72,8 @@ KxEffectModel::KxEffectModel(const QStringList& types, QObject* parent)
             continue;
         std::unique_ptr<KxEffectItemData>& item = m_types[type];
         item.reset(new KxEffectItemData(record, nullptr));
-        item->store(defaultsOf(*item));
-        restoreCatalogueRows(*item);
+        item->store(defaultsOf(*item, Report::ToLog));
+        restoreCatalogueRows(*item, Report::ToLog);
     }
 }
 
@@ -71,9 +81,13 @@ KxEffectModel::~KxEffectModel() = default;
 
 std::unique_ptr<KxEffectModel> KxEffectModel::clone() const
 {
-    auto copy = std::make_unique<KxEffectModel>(types());
-    for (const QString& type : types())
+    // Built empty, since every value is copied: the saved defaults are not read, nor reported, again.
+    auto copy = std::make_unique<KxEffectModel>(QStringList());
+    for (const auto& [type, item] : m_types) {
+        copy->m_types[type].reset(new KxEffectItemData(item->m_record, nullptr));
         copy->copyData(*this, type);
+    }
+    copy->m_pictureSize = m_pictureSize;
     copy->multiTrackSelection = multiTrackSelection;
     copy->m_editByDefault = m_editByDefault;
     return copy;
@@ -177,7 +191,7 @@ void KxEffectModel::insertDataItem(const QString& type, const QVariantMap& value
     if (!typeItem || row < 0 || row > typeItem->childCount())
         return;
     KxEffectItemData& item = typeItem->insertChild(row, nullptr);
-    item.store(defaultsOf(item));
+    item.store(defaultsOf(item, Report::ToLog));
     item.store(values);
     emit effectDataChanged(type, Notice::ItemAdd, row, row);
 }
@@ -208,7 +222,7 @@ void KxEffectModel::replaceData(const QString& type, int index, const QVariantMa
     KxEffectItemData* item = findItem(type, index);
     if (!item)
         return;
-    item->store(defaultsOf(*item));
+    item->store(defaultsOf(*item, Report::ToLog));
     item->store(values);
     announceReset(type, index);
 }
@@ -217,7 +231,7 @@ void KxEffectModel::resetDataItem(const QString& type, int index)
 {
     KxEffectItemData* item = findItem(type, index);
     if (item && index == kTypeItem) {
-        restoreCatalogueRows(*item);
+        restoreCatalogueRows(*item, Report::ToLog);
         replaceData(type, index, {{ItemKey::CheckState, item->isChecked()}});
     } else {
         replaceData(type, index, {});
@@ -229,10 +243,15 @@ void KxEffectModel::announceReset(const QString& type, int index)
     emit effectDataChanged(type, Notice::Reset, data(ItemKey::CheckState, type, index), index);
 }
 
-QVariantMap KxEffectModel::defaultsOf(const KxEffectItemData& item)
+QVariantMap KxEffectModel::defaultsOf(const KxEffectItemData& item, Report report) const
 {
     const EffectControlItem* record = item.tableRecord();
-    const QVariantMap saved = savedDefaults(record->name);
+    QStringList dropped;
+    const QVariantMap saved = fittingDefaults(record, savedDefaults(record->name), m_pictureSize, &dropped);
+    if (report == Report::ToLog) {
+        for (const QString& key : dropped)
+            reportDropped(record->name, key);
+    }
     QVariantMap defaults;
     for (const EffectItemDefaultVal& setting : Catalogue::settings(record))
         defaults.insert(setting.key, saved.value(setting.key, setting.defaultValue));
@@ -240,7 +259,7 @@ QVariantMap KxEffectModel::defaultsOf(const KxEffectItemData& item)
     return defaults;
 }
 
-void KxEffectModel::restoreCatalogueRows(KxEffectItemData& typeItem)
+void KxEffectModel::restoreCatalogueRows(KxEffectItemData& typeItem, Report report) const
 {
     const QVariantMap saved = savedDefaults(typeItem.m_record->name);
     const QStringList order = saved.value(kRowOrder).toStringList();
@@ -257,9 +276,41 @@ void KxEffectModel::restoreCatalogueRows(KxEffectItemData& typeItem)
     std::erase_if(typeItem.m_children, [](const auto& row) { return row->m_record; });
     for (const EffectControlItem* record : records) {
         KxEffectItemData& row = typeItem.insertChild(typeItem.childCount(), record);
-        row.store(defaultsOf(row));
+        row.store(defaultsOf(row, report));
         if (order.contains(record->name))
             row.store(ItemKey::CheckState, checked.contains(record->name));
+    }
+}
+
+void KxEffectModel::setPictureSize(const QSize& picture)
+{
+    struct Held
+    {
+        QString type;
+        int index;
+        KxEffectItemData* item;
+        QVariantMap defaults;
+    };
+    std::vector<Held> held;
+    for (const auto& [type, typeItem] : m_types) {
+        held.push_back({type, kTypeItem, typeItem.get(), defaultsOf(*typeItem)});
+        for (int row = 0; row < typeItem->childCount(); ++row) {
+            KxEffectItemData* child = typeItem->m_children[row].get();
+            held.push_back({type, row, child, defaultsOf(*child)});
+        }
+    }
+    m_pictureSize = picture;
+
+    // A value that the item still holds as its default follows the default; one that was set stays.
+    for (const Held& before : held) {
+        const QVariantMap after = defaultsOf(*before.item);
+        for (const auto& [key, value] : after.asKeyValueRange()) {
+            const QVariant old = before.defaults.value(key);
+            if (sameValue(old, value) || !sameValue(before.item->data(key), old))
+                continue;
+            reportDropped(before.item->tableRecord()->name, key);
+            setData(key, value, before.type, before.index);
+        }
     }
 }
 
@@ -271,7 +322,11 @@ QVariant KxEffectModel::defaultValue(const QString& key, const QString& type)
 
 QVariant KxEffectModel::customDefaultVal(const QString& key, const QString& type)
 {
-    return savedDefaults(type).value(key);
+    const EffectControlItem* record = Catalogue::findRecord(s_EffectItems, type);
+    if (!Catalogue::findSetting(record, key))
+        return savedDefaults(type).value(key);
+    // Without an item there is no picture, so only what holds for any picture is checked.
+    return fittingDefaults(record, savedDefaults(type), {}, nullptr).value(key);
 }
 
 bool KxEffectModel::hasCustomDefault(const QString& type)

@@ -4,6 +4,7 @@
 #include "effectdata/kxeffectitemdata.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <map>
 
@@ -55,9 +56,16 @@ public:
     /// As replaceData without values; a type's catalogue rows get their default order and states too.
     void resetDataItem(const QString& type, int index);
 
+    /// The size of the item's picture, in the pixels of its crop, watermark and subtitle values; empty until
+    /// the host has probed the video. Saved defaults that do not fit in it are dropped, also from the
+    /// values that an item holds as its defaults when it learns the size.
+    void setPictureSize(const QSize& picture);
+    QSize pictureSize() const { return m_pictureSize; }
+
     /// The factory value.
     static QVariant defaultValue(const QString& key, const QString& type);
-    /// The value that the user saved as default; invalid when there is none.
+    /// The value that the user saved as default; invalid when there is none, or when it does not fit the
+    /// table, which the preferences file may hold after damage or by hand.
     static QVariant customDefaultVal(const QString& key, const QString& type);
     static bool hasCustomDefault(const QString& type);
     static void removeCustomDefault(const QString& type);
@@ -108,14 +116,19 @@ signals:
     void styleApplied(const QString& type, const QVariantMap& style, KxEffectModel::Scope scope);
 
 private:
+    /// Whether dropped saved defaults are logged: once where they would have reached an item, not at
+    /// every comparison.
+    enum class Report { Quietly, ToLog };
+
     KxEffectItemData* findItem(const QString& type, int index) const;
-    static QVariantMap defaultsOf(const KxEffectItemData& item);
-    static void restoreCatalogueRows(KxEffectItemData& typeItem);
+    QVariantMap defaultsOf(const KxEffectItemData& item, Report report = Report::Quietly) const;
+    void restoreCatalogueRows(KxEffectItemData& typeItem, Report report = Report::Quietly) const;
     void announceReset(const QString& type, int index);
 
     std::map<QString, std::unique_ptr<KxEffectItemData>> m_types;
     QString m_currentItem;
     QHash<QString, int> m_currentSubItems;
     QVariantMap m_curPlayData;
+    QSize m_pictureSize;
     bool m_editByDefault = false;
 };

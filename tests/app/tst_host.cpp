@@ -7,6 +7,7 @@
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
 #include "support/refusedfiles.h"
+#include "support/testmodel.h"
 #include "threed/kx3dwizard.h"
 
 #include <QCheckBox>
@@ -132,6 +133,18 @@ private slots:
         KxApplication::pref()->setValue("effect_compare", true);
         KxPref().setValue("effect_compare", false, true);
         QCOMPARE(KxApplication::pref()->value("effect_compare"), true);
+    }
+
+    void aSavedCropAreaThatLiesOutsideTheVideoStaysOutOfItsItem()
+    {
+        const auto saved = makeModel();
+        saved->setData(CropKey::Left, 1200, EffectType::Crop, kTypeItem); // Inside a larger video.
+        saved->setData(CropKey::Width, 200, EffectType::Crop, kTypeItem);
+        saved->saveAsCustomDefault(EffectType::Crop, kTypeItem);
+
+        HostFixture host;
+        QCOMPARE(host.modelOf(0).data(CropKey::Left, EffectType::Crop, kTypeItem), 0);
+        QCOMPARE(host.modelOf(0).data(CropKey::Width, EffectType::Crop, kTypeItem), 200);
     }
 
     void appliedSettingsReachTheOtherItemsInScope()

@@ -1,4 +1,5 @@
 #include "effectdata/sourceinfo.h"
+#include "foundation/kxapplication.h"
 #include "support/kxtest.h"
 #include "support/testmodel.h"
 
@@ -17,6 +18,35 @@ QString effectRows(const KxEffectModel& model)
         rows << QString(item->isChecked() ? "+" : "") + item->internalData()->name;
     }
     return rows.join(' ');
+}
+
+constexpr QSize kPicture(1280, 720);
+
+/// Saves values as the defaults of a type, as a damaged preferences file may hold them. For the type's
+/// rows, index 0.
+void saveDefaults(const QString& type, int index, const QVariantMap& values)
+{
+    const auto model = makeModel();
+    if (index != kTypeItem)
+        model->addDataItem(type, {});
+    for (const auto& [key, value] : values.asKeyValueRange())
+        model->setData(key, value, type, index);
+    model->saveAsCustomDefault(type, index);
+}
+
+/// A new item of a video that the host has probed, or a new row of it.
+std::unique_ptr<KxEffectModel> newItem(const QString& type, int index, const QSize& picture = kPicture)
+{
+    auto model = makeModel();
+    model->setPictureSize(picture);
+    if (index != kTypeItem)
+        model->addDataItem(type, {});
+    return model;
+}
+
+QVariant storedPreference(const QString& type)
+{
+    return KxApplication::pref()->value("custom_defaults/" + type);
 }
 
 } // namespace
@@ -137,6 +167,130 @@ private slots:
         model->removeCustomDefault(Watermark);
         QVERIFY(!model->hasCustomDefault(Watermark));
         QVERIFY(!model->SingleDataIsDefault(Watermark, WatermarkKey::FontColor, 1));
+    }
+
+    void savedDefaultsThatDoNotFitTheirTableAreDropped_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("saved");
+
+        const auto row = [](const char* name, const char* type, int index, const char* key,
+                            const QVariant& saved) { QTest::newRow(name) << type << index << key << saved; };
+        row("above the maximum", Color, kTypeItem, ColorKey::Brightness, 99999);
+        row("below the minimum", Color, kTypeItem, ColorKey::Contrast, -51);
+        row("a list for a number", Color, kTypeItem, ColorKey::Saturation, QVariantList{10, 20});
+        row("a text for a number", Color, kTypeItem, ColorKey::Saturation, "10");
+        row("a fraction for a whole number", Color, kTypeItem, ColorKey::Saturation, 10.5);
+        row("a text not offered", Crop, kTypeItem, CropKey::AspectRatio, "5:4");
+        row("a number for a text", Crop, kTypeItem, CropKey::AspectRatio, 999);
+        row("a word for a size", Crop, kTypeItem, CropKey::Width, "wide");
+        row("a number for a switch", Crop, kTypeItem, CropKey::KeepAspectRatio, 7);
+        row("left of the frame", Crop, kTypeItem, CropKey::Left, -500);
+        row("above the frame", Crop, kTypeItem, CropKey::Top, -1);
+        row("wider than the frame", Crop, kTypeItem, CropKey::Width, kPicture.width() + 2);
+        row("below the smallest area", Crop, kTypeItem, CropKey::Height, 4);
+        row("below the frame", Watermark, 0, WatermarkKey::VPosition, kPicture.height() + 1);
+        row("a size above the largest", Watermark, 0, WatermarkKey::FontSize, 99999);
+        row("a colour that is none", Watermark, 0, WatermarkKey::FontColor, QColor());
+        row("a name for a colour", Watermark, 0, WatermarkKey::FontColor, "red");
+        row("a text for a font", Subtitle, 0, SubtitleKey::FontName, "Serif");
+        row("a style not offered", Subtitle, 0, SubtitleKey::FontStyle, "Wavy");
+    }
+    void savedDefaultsThatDoNotFitTheirTableAreDropped()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, index);
+        QFETCH(QString, key);
+        QFETCH(QVariant, saved);
+        saveDefaults(type, index, {{key, saved}});
+        const QVariant preference = storedPreference(type);
+
+        const auto model = newItem(type, index);
+        const QVariant factory = KxEffectModel::defaultValue(key, type);
+        QCOMPARE(model->data(key, type, index), factory);
+        QVERIFY(model->SingleDataIsDefault(type, key, index));
+        QVERIFY(logText().contains(QString("%1 %2").arg(type, key)));
+        QCOMPARE(storedPreference(type), preference);
+    }
+
+    void savedDefaultsThatFitAreKept_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QVariantMap>("saved");
+
+        const auto row = [](const char* name, const char* type, int index, const QVariantMap& saved) {
+            QTest::newRow(name) << type << index << saved;
+        };
+        row("at the maximum", Color, kTypeItem, {{ColorKey::Brightness, 50}});
+        row("at the minimum", Color, kTypeItem, {{ColorKey::Contrast, -50}});
+        row("a text offered", Crop, kTypeItem, {{CropKey::AspectRatio, CropRatio::Wide}});
+        row("a switch off", Crop, kTypeItem, {{CropKey::KeepAspectRatio, false}});
+        row("a switch for a number", Crop, kTypeItem, {{CropKey::Compare, true}});
+        row("a turn", Crop, kTypeItem, {{CropKey::Rotation, 270}});
+        row("the whole width", Crop, kTypeItem, {{CropKey::Width, kPicture.width()}});
+        row("the smallest area in the corner", Crop, kTypeItem,
+            {{CropKey::Left, 1256}, {CropKey::Width, 24}, {CropKey::Top, 696}, {CropKey::Height, 24}});
+        row("at the bottom", Watermark, 0, {{WatermarkKey::VPosition, kPicture.height()}});
+        row("partly off the frame", Watermark, 0, {{WatermarkKey::HPosition, -400}});
+        row("a fraction", Watermark, 0, {{WatermarkKey::VPosFactor, 0.5}});
+        row("a colour", Watermark, 0, {{WatermarkKey::FontColor, QColor(Qt::red)}});
+        row("a font", Subtitle, 0, {{SubtitleKey::FontName, QFont("Serif", 30)}});
+        row("a style offered", Subtitle, 0, {{SubtitleKey::FontStyle, FontStyleName::BoldItalic}});
+    }
+    void savedDefaultsThatFitAreKept()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, index);
+        QFETCH(QVariantMap, saved);
+        saveDefaults(type, index, saved);
+
+        const auto model = newItem(type, index);
+        for (const auto& [key, value] : saved.asKeyValueRange()) {
+            QCOMPARE(model->data(key, type, index), value);
+            QCOMPARE(KxEffectModel::customDefaultVal(key, type), value);
+        }
+        QCOMPARE(logText(), QString());
+    }
+
+    void aSavedDefaultReadWithoutAnItemIsCheckedToo()
+    {
+        saveDefaults(Watermark, 0,
+                     {{WatermarkKey::FontSize, 99999}, {WatermarkKey::FontColor, QColor(Qt::red)}});
+        QCOMPARE(KxEffectModel::customDefaultVal(WatermarkKey::FontSize, Watermark), QVariant());
+        QCOMPARE(KxEffectModel::customDefaultVal(WatermarkKey::FontColor, Watermark), QColor(Qt::red));
+    }
+
+    void theSavedCropAreaMustLieInTheFrameOnceItIsKnown()
+    {
+        const auto saved = makeModel();
+        saved->setData(CropKey::Left, 1000, Crop, kTypeItem);
+        saved->setData(CropKey::Width, 200, Crop, kTypeItem);
+        saved->saveAsCustomDefault(Crop, kTypeItem);
+        const auto left = [](const KxEffectModel& model) {
+            return model.data(CropKey::Left, Crop, kTypeItem);
+        };
+
+        const auto wide = makeModel();
+        QCOMPARE(left(*wide), 1000);
+        NoticeLog wideNotices(*wide);
+        wide->setPictureSize(kPicture);
+        QCOMPARE(wideNotices.take(), QStringList());
+
+        const auto narrow = makeModel();
+        NoticeLog narrowNotices(*narrow);
+        narrow->setPictureSize({1120, 630});
+        QCOMPARE(narrowNotices.take(), {"Crop[-1] crop_left=0"});
+        QCOMPARE(narrow->data(CropKey::Width, Crop, kTypeItem), 200);
+        QCOMPARE(narrow->clone()->pictureSize(), QSize(1120, 630));
+        QVERIFY(logText().contains("Crop crop_left"));
+
+        const auto edited = makeModel();
+        edited->setData(CropKey::Left, 5, Crop, kTypeItem);
+        edited->setPictureSize({640, 360});
+        QCOMPARE(left(*edited), 5);
     }
 
     void videoEffectsSaveAndRestoreTheirOrderAndStates()

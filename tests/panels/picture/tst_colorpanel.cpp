@@ -51,6 +51,19 @@ private slots:
         QCOMPARE(color.slider(name)->value(), 7);
     }
 
+    void aSavedDefaultOutOfRangeReachesNeitherBoxNorItem()
+    {
+        const auto saved = makeModel();
+        saved->setData(ColorKey::Brightness, 99999, EffectType::Color, kTypeItem);
+        saved->setData(ColorKey::Contrast, 12, EffectType::Color, kTypeItem);
+        saved->saveAsCustomDefault(EffectType::Color, kTypeItem);
+
+        ColorFixture color;
+        QCOMPARE(color.box()->value(), 0);
+        QCOMPARE(color.model->data(ColorKey::Brightness, EffectType::Color, kTypeItem), 0);
+        QCOMPARE(color.box("Contrast")->value(), 12);
+    }
+
     void aYesDoesNotReachAnItemThatCameDuringTheQuestion()
     {
         ColorFixture color;
