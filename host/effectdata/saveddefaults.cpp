@@ -6,6 +6,8 @@
 #include <QFont>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
