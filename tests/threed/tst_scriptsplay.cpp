@@ -76,9 +76,13 @@ private slots:
             settings.viewSize = view;
             for (const bool swapped : {false, true}) {
                 settings.swapChecked = swapped;
-                QCOMPARE(
-                    played(settings),
-                    QString("%1 frames of %2").arg(frames).arg(sizeText(frameSizeOf(view, settings.output))));
+                // Swapped, the red of a 2D anaglyph is the view that lacks the first frame, and a merge of
+                // channels ends with its red.
+                const bool shortened =
+                    swapped && !settings.is3DSrc && settings.output == StereoFormat::Anaglyph;
+                QCOMPARE(played(settings), QString("%1 frames of %2")
+                                               .arg(frames - int(shortened))
+                                               .arg(sizeText(frameSizeOf(view, settings.output))));
             }
         }
     }
