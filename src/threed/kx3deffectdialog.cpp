@@ -315,7 +315,7 @@ void Kx3DEffectDialog::set3DInit()
 
 bool Kx3DEffectDialog::set3DFinish()
 {
-    settleSizeBox();
+    settleEdits();
 
     // A size that was typed but never entered is stored below, so the script must have it too.
     const QComboBox* box = d->comboxResolution;
@@ -332,7 +332,7 @@ bool Kx3DEffectDialog::set3DFinish()
 
 void Kx3DEffectDialog::set3DRestore()
 {
-    settleSizeBox();
+    settleEdits();
     if (d->setting)
         d->setting->restore();
 }
@@ -353,16 +353,19 @@ void Kx3DEffectDialog::recordSetting()
 
 void Kx3DEffectDialog::dropEdits()
 {
-    settleSizeBox();
+    settleEdits();
     if (d->setting && d->setting->isEdited())
         set3DRestore();
 }
 
-void Kx3DEffectDialog::settleSizeBox()
+void Kx3DEffectDialog::settleEdits()
 {
-    // On losing the focus the box selects the entry that was typed. Left until the window closes, that
-    // would edit a setting that has just been confirmed or restored.
+    // On losing the focus the box selects the entry that was typed, and a swap that waits for the preview
+    // would compose its script. Left until later, either would edit a setting that has just been
+    // confirmed or restored, or the next item's.
     d->comboxResolution->clearFocus();
+    swapPause->stop();
+    swapPending = false;
 }
 
 bool Kx3DEffectDialog::eventFilter(QObject* watched, QEvent* event)

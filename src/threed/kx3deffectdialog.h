@@ -96,7 +96,7 @@ private:
 
     void preselectStoredOutput();
     void preselectStoredSource();
-    void settleSizeBox();
+    void settleEdits();
     void showSwap();
 
     bool is3DSrc = false;

@@ -219,6 +219,17 @@ private slots:
         QVERIFY(f.confirmedScript().contains(swapped));
     }
 
+    void aSwapThatWaitsForThePreviewEndsWithTheWizard()
+    {
+        WizardFixture f;
+        f.click("btn2dto3d btnHSplit chkSwap chkSwap wizardBtnFinish");
+        const QVariantMap finished = f.item.data()->properties();
+        // Runs out after the pause that the first toggle started.
+        const QDeadlineTimer pauseOver(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(pauseOver.hasExpired(), 3000);
+        QCOMPARE(f.item.data()->properties(), finished);
+    }
+
     void pageAlsoServesA2DOutput()
     {
         WizardFixture f({3840, 1080});
