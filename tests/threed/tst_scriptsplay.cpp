@@ -86,6 +86,20 @@ private slots:
             }
         }
     }
+
+    void aSourceOverAHundredFramesASecondCannotBeShownInSequence()
+    {
+        ScriptSettings settings;
+        settings.source = StereoFormat::Source2D;
+        settings.output = StereoFormat::Sequential;
+        settings.purpose = ScriptSettings::Purpose::Output3D;
+        settings.sourcePath = clipPath("fast.mkv");
+        settings.sourceSize = {64, 48};
+        settings.viewSize = settings.sourceSize;
+        settings.frameRate = 120;
+        QCOMPARE(played(settings),
+                 "Script error in line 7: New frame rate too small. Must be greater than 80.0000.");
+    }
 };
 
 KX_TEST_MAIN(ScriptsPlayTest)
