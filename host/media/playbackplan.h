@@ -12,8 +12,9 @@ struct PictureGraph
     /// only: never of a path, or of anything else that a user wrote.
     ///
     /// Frames enter in the video's own pixel format, always at the size that probeMedia reports, and
-    /// stamped with their time since the file's start. They must leave stamped with the time at which
-    /// they are shown. The graph is built anew after each seek, so its first frame may be any frame.
+    /// stamped with their time since the file's start as though they followed each other at the file's
+    /// rate. They must leave stamped with the time at which they are shown. The graph is built anew after
+    /// each seek, so its first frame may be any frame.
     QString description;
     QSize size; ///< Of the frames that leave the graph.
     double displayAspectRatio = 0;

@@ -17,6 +17,12 @@ std::chrono::microseconds frameDuration(double frameRate)
     return std::chrono::microseconds(frameRate > 0 ? std::llround(AV_TIME_BASE / frameRate) : 0);
 }
 
+/// Counted from the first frame, so that rounding does not add up over a long film.
+std::chrono::microseconds timeOfFrame(qint64 frame, double frameRate)
+{
+    return std::chrono::microseconds(std::llround(frame * AV_TIME_BASE / frameRate));
+}
+
 /// One thread is through with a small picture before several have been woken for it.
 int graphThreads(const QSize& size)
 {
@@ -69,6 +75,8 @@ VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
         m_graphStart = std::max(m_graphEnd - kGraphLeadFrames * frameDuration(m_format.frameRate), 0us);
     m_decoder->seek(m_graphStart);
     m_graph.reset();
+    m_firstFedTime.reset();
+    m_framesFed = 0;
     m_graphHasAll = false;
     m_readAhead = {};
 
@@ -95,8 +103,15 @@ VideoFrame VideoReader::nextOfGraph()
             return {};
 
         if (Av::Frame frame = m_decoder->next()) {
+            // A script's clip is its frames in their order at the file's rate, whatever their stamps say,
+            // so that a file with gaps between its stamps is not drawn out to the length of the gaps.
+            const auto stamp = StreamDecoder::timeOf(*frame);
+            m_firstFedTime = m_firstFedTime.value_or(stamp);
+            const auto inOrder = m_fileFormat.frameRate > 0
+                                     ? *m_firstFedTime + timeOfFrame(m_framesFed++, m_fileFormat.frameRate)
+                                     : stamp;
             // A picture that has stood for minutes would be repeated for all of them.
-            const auto time = std::max(StreamDecoder::timeOf(*frame), m_graphStart);
+            const auto time = std::max(inOrder, m_graphStart);
             frame->pts = time.count();
             m_graphEnd = std::max(m_graphEnd, time + frameDuration(m_fileFormat.frameRate));
             feedGraph(VideoFrame(std::move(frame)));

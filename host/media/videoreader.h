@@ -48,6 +48,8 @@ private:
     PictureFilter m_graphInput;
     std::chrono::microseconds m_graphStart{}; ///< The stretch of the file that the graph has been fed.
     std::chrono::microseconds m_graphEnd{};
+    std::optional<std::chrono::microseconds> m_firstFedTime; ///< Of the first frame since the seek.
+    qint64 m_framesFed = 0;
     bool m_graphHasAll = false;
     VideoFrame m_readAhead;
 };

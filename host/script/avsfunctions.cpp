@@ -10,6 +10,7 @@ namespace Avs {
 namespace {
 
 constexpr double kMaxDisplayRatio = 1000;
+constexpr double kSlowestRateChange = 2.0 / 3;
 
 /// The arguments of one call, by the names of the function's parameters.
 class Call
@@ -196,7 +197,12 @@ Value deleteFrame(const Call& call)
 Value convertFps(const Call& call)
 {
     const Clip clip = call.video();
-    return withPicture(clip, atFrameRate(clip.picture, call.number("rate")));
+    const double rate = call.number("rate");
+    // The engine refuses such a script, and so the preview does, in the engine's words.
+    const double slowest = clip.picture->frameRate * kSlowestRateChange;
+    if (rate <= slowest)
+        throw Error{Error::tr("New frame rate too small. Must be greater than %1").arg(slowest, 0, 'f', 4)};
+    return withPicture(clip, atFrameRate(clip.picture, rate));
 }
 
 template <Qt::Orientation orientation>

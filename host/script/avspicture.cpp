@@ -50,7 +50,11 @@ PicturePtr make(Picture picture)
 {
     checkSize(picture.size);
     if (!picture.inputs.empty()) {
-        picture.secondsLost = std::ranges::min(picture.inputs, {}, &Picture::secondsLost)->secondsLost;
+        // The engine repeats the last frame of a shorter input, but lets a merge of channels end with
+        // its red one.
+        picture.secondsLost = is<Operation::Mix>(picture)
+                                  ? picture.inputs.front()->secondsLost
+                                  : std::ranges::min(picture.inputs, {}, &Picture::secondsLost)->secondsLost;
         if (picture.colours == Colours::Yuv)
             picture.colourMatrix = picture.inputs.front()->colourMatrix;
     }

@@ -254,4 +254,9 @@ QRect zoomed(const QRect& area, bool zoomIn, const Limits& limits)
     return CropGeometry::pushedInside(result, limits.frame);
 }
 
+int wheelStep(const QPoint& angleDelta)
+{
+    return angleDelta.y() != 0 ? angleDelta.y() : angleDelta.x();
+}
+
 } // namespace CropGestures

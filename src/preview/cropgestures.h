@@ -59,5 +59,8 @@ QRect withHeightDragged(const QRect& area, int delta, bool topEdge, const QPoint
 QRect withCornerDragged(const QRect& area, const QPoint& offset, Qt::Edges corner, const Limits& limits);
 /// One step larger or smaller, about the centre as far as the frame allows.
 QRect zoomed(const QRect& area, bool zoomIn, const Limits& limits);
+/// The step of a wheel in its own orientation, whose sign says which way to zoom: the vertical part, or the
+/// horizontal one of a wheel that is turned only sideways.
+int wheelStep(const QPoint& angleDelta);
 
 } // namespace CropGestures

@@ -149,8 +149,10 @@ void KxmCropAssistant::keyPressEvent(QKeyEvent* event)
 
 void KxmCropAssistant::eventProcess(QEvent* event)
 {
-    if (event->type() == QEvent::Wheel)
-        processCropAreaZoom(static_cast<QWheelEvent*>(event)->angleDelta().y() > 0);
+    if (event->type() != QEvent::Wheel)
+        return;
+    if (const int step = wheelStep(static_cast<QWheelEvent*>(event)->angleDelta()))
+        processCropAreaZoom(step > 0);
 }
 
 QString KxmCropAssistant::hitTest(const QPoint& pos)

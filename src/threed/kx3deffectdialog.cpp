@@ -9,8 +9,8 @@
 #include "ui_kx3deffectdialog.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QRegularExpression>
+#include <QTimer>
 
 using ShowType = Kx3DEffectDialogPrivate::ShowType;
 
@@ -19,7 +19,7 @@ namespace {
 constexpr char kLogSource[] = "kx3deffectdialog";
 constexpr char kSourceTypeState[] = "src3D_type";
 constexpr char kOutputTypeState[] = "dest3D_type";
-constexpr int kSwapPauseMs = 1000;
+constexpr std::chrono::milliseconds kSwapPause{1000};
 
 bool isWellFormedSize(const QString& text)
 {
@@ -32,11 +32,14 @@ bool isWellFormedSize(const QString& text)
 Kx3DEffectDialog::Kx3DEffectDialog(KxmTaskItem* item, QWidget* parent)
     : QWidget(parent)
     , item(item)
+    , swapPause(new QTimer(this))
     , d(std::make_unique<Kx3DEffectDialogPrivate>(this))
 {
     preview = new KxMediaPreviewWidget(this, {}, false, false, false, nullptr);
     preview->setObjectName("3dplayerPreviewWidget");
     preview->hideControls();
+    swapPause->setSingleShot(true);
+    swapPause->setInterval(kSwapPause);
     d->setRelatedUI();
     resetPlayer(preview);
 
@@ -61,6 +64,10 @@ void Kx3DEffectDialog::initConnect()
     for (QToolButton* button : d->layoutButtons())
         connect(button, &QToolButton::clicked, this, &Kx3DEffectDialog::slotShowModel);
     connect(ui.chkSwap, &QCheckBox::toggled, this, &Kx3DEffectDialog::slotSwapImage);
+    connect(swapPause, &QTimer::timeout, this, [this] {
+        if (swapPending)
+            showSwap();
+    });
     connect(ui.sliderDepth, &QSlider::valueChanged, this, &Kx3DEffectDialog::slotDepth);
     connect(d->comboxResolution, &QComboBox::currentIndexChanged, this,
             [this](int index) { slotOutputSize(d->comboxResolution->itemText(index)); });
@@ -308,7 +315,7 @@ void Kx3DEffectDialog::set3DInit()
 
 bool Kx3DEffectDialog::set3DFinish()
 {
-    settleSizeBox();
+    settleEdits();
 
     // A size that was typed but never entered is stored below, so the script must have it too.
     const QComboBox* box = d->comboxResolution;
@@ -325,7 +332,7 @@ bool Kx3DEffectDialog::set3DFinish()
 
 void Kx3DEffectDialog::set3DRestore()
 {
-    settleSizeBox();
+    settleEdits();
     if (d->setting)
         d->setting->restore();
 }
@@ -346,16 +353,19 @@ void Kx3DEffectDialog::recordSetting()
 
 void Kx3DEffectDialog::dropEdits()
 {
-    settleSizeBox();
+    settleEdits();
     if (d->setting && d->setting->isEdited())
         set3DRestore();
 }
 
-void Kx3DEffectDialog::settleSizeBox()
+void Kx3DEffectDialog::settleEdits()
 {
-    // On losing the focus the box selects the entry that was typed. Left until the window closes, that
-    // would edit a setting that has just been confirmed or restored.
+    // On losing the focus the box selects the entry that was typed, and a swap that waits for the preview
+    // would compose its script. Left until later, either would edit a setting that has just been
+    // confirmed or restored, or the next item's.
     d->comboxResolution->clearFocus();
+    swapPause->stop();
+    swapPending = false;
 }
 
 bool Kx3DEffectDialog::eventFilter(QObject* watched, QEvent* event)
@@ -374,13 +384,19 @@ void Kx3DEffectDialog::slotShowModel()
 
 void Kx3DEffectDialog::slotSwapImage(bool /*bSwap*/)
 {
-    // Only the preview sits out a quick second toggle: Finish reads the box itself.
-    static QDateTime sLastActionTime;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    if (sLastActionTime.isValid() && sLastActionTime.msecsTo(now) < kSwapPauseMs)
-        return;
-    sLastActionTime = now;
-    showModel(sender(), nullptr);
+    // Only the preview sits out a quick second toggle, until the pause is over: Finish reads the box
+    // itself.
+    if (swapPause->isActive())
+        swapPending = true;
+    else
+        showSwap();
+}
+
+void Kx3DEffectDialog::showSwap()
+{
+    swapPending = false;
+    swapPause->start();
+    showModel(d->ui->chkSwap, nullptr);
 }
 
 void Kx3DEffectDialog::slotDepth(int value)

@@ -10,6 +10,7 @@
 class Kx3DEffectDialogPrivate;
 class KxMediaPreviewWidget;
 class KxmTaskItem;
+class QTimer;
 class QToolButton;
 enum class StereoFormat;
 
@@ -95,12 +96,15 @@ private:
 
     void preselectStoredOutput();
     void preselectStoredSource();
-    void settleSizeBox();
+    void settleEdits();
+    void showSwap();
 
     bool is3DSrc = false;
     bool initialized = false;
     QMap<QString, StereoFormat> typeStates;
     KxmTaskItem* item;
     KxMediaPreviewWidget* preview = nullptr;
+    QTimer* const swapPause;  ///< Runs for a while after the preview has followed the swap box.
+    bool swapPending = false; ///< The box has been toggled since.
     const std::unique_ptr<Kx3DEffectDialogPrivate> d;
 };

@@ -17,10 +17,15 @@ QPoint grip(const QString& part)
     return grips[part];
 }
 
+void turnWheel(CropFixture& crop, const QPoint& angleDelta)
+{
+    QWheelEvent event({}, {}, {}, angleDelta, {}, {}, Qt::NoScrollPhase, false);
+    crop.assistant.eventProcess(&event);
+}
+
 void turnWheel(CropFixture& crop, int delta)
 {
-    QWheelEvent event({}, {}, {}, {0, delta}, {}, {}, Qt::NoScrollPhase, false);
-    crop.assistant.eventProcess(&event);
+    turnWheel(crop, QPoint(0, delta));
 }
 
 } // namespace
@@ -180,6 +185,30 @@ private slots:
             else
                 turnWheel(crop, steps);
         }
+        QTEST(crop.storedArea(), "expected");
+    }
+
+    void theWheelZoomsByTheSignOfItsStep_data()
+    {
+        QTest::addColumn<QPoint>("angleDelta");
+        QTest::addColumn<QRect>("expected");
+
+        const QRect larger(99, 49, 402, 302);
+        const QRect smaller(101, 51, 398, 298);
+        QTest::newRow("up") << QPoint(0, 120) << larger;
+        QTest::newRow("down") << QPoint(0, -120) << smaller;
+        QTest::newRow("sideways, right") << QPoint(120, 0) << larger;
+        QTest::newRow("sideways, left") << QPoint(-120, 0) << smaller;
+        QTest::newRow("up and a little left") << QPoint(-15, 120) << larger;
+        QTest::newRow("down and a little right") << QPoint(15, -120) << smaller;
+        QTest::newRow("no step") << QPoint(0, 0) << kArea;
+    }
+    void theWheelZoomsByTheSignOfItsStep()
+    {
+        QFETCH(QPoint, angleDelta);
+        CropFixture crop(kArea, "");
+        crop.draw();
+        turnWheel(crop, angleDelta);
         QTEST(crop.storedArea(), "expected");
     }
 

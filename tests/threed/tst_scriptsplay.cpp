@@ -76,11 +76,29 @@ private slots:
             settings.viewSize = view;
             for (const bool swapped : {false, true}) {
                 settings.swapChecked = swapped;
-                QCOMPARE(
-                    played(settings),
-                    QString("%1 frames of %2").arg(frames).arg(sizeText(frameSizeOf(view, settings.output))));
+                // Swapped, the red of a 2D anaglyph is the view that lacks the first frame, and a merge of
+                // channels ends with its red.
+                const bool shortened =
+                    swapped && !settings.is3DSrc && settings.output == StereoFormat::Anaglyph;
+                QCOMPARE(played(settings), QString("%1 frames of %2")
+                                               .arg(frames - int(shortened))
+                                               .arg(sizeText(frameSizeOf(view, settings.output))));
             }
         }
+    }
+
+    void aSourceOverAHundredFramesASecondCannotBeShownInSequence()
+    {
+        ScriptSettings settings;
+        settings.source = StereoFormat::Source2D;
+        settings.output = StereoFormat::Sequential;
+        settings.purpose = ScriptSettings::Purpose::Output3D;
+        settings.sourcePath = clipPath("fast.mkv");
+        settings.sourceSize = {64, 48};
+        settings.viewSize = settings.sourceSize;
+        settings.frameRate = 120;
+        QCOMPARE(played(settings),
+                 "Script error in line 7: New frame rate too small. Must be greater than 80.0000.");
     }
 };
 

@@ -77,9 +77,19 @@ private slots:
         WizardFixture f(kClipSize, {}, clipPath(clip));
         f.click(way + ' ' + layout);
         QTRY_COMPARE(quarters(f), straight);
-        // The layout is pressed again because the preview ignores swaps that follow each other quickly.
-        f.click("chkSwap " + layout);
+        f.click("chkSwap");
         QTRY_COMPARE(quarters(f), swapped);
+    }
+
+    void aQuickSecondSwapReachesThePreview()
+    {
+        WizardFixture f(kClipSize, {}, clipPath("sidebyside.mkv"));
+        f.click("btn3dto3d btnHSplit wizardBtnNext btnColorShow");
+        QTRY_COMPARE(quarters(f), "cyan cyan cyan cyan");
+        f.click("chkSwap");
+        QTRY_COMPARE(quarters(f), "magenta magenta magenta magenta");
+        f.click("chkSwap");
+        QTRY_COMPARE(quarters(f), "cyan cyan cyan cyan");
     }
 
     void sequentialStartsWithTheBaseView()

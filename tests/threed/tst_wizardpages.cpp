@@ -203,13 +203,31 @@ private slots:
         const QString swapped = "StackHorizontal(dependsview";
         WizardFixture f;
         f.click("btn2dto3d btnHSplit");
+        // Started before the first toggle, so it runs out no later than the pause that the toggle starts.
         const QDeadlineTimer pause(1000);
         f.click("chkSwap");
         QVERIFY(f.currentScript().contains(swapped));
+
         f.click("chkSwap");
-        QVERIFY(f.currentScript().contains(swapped) || pause.hasExpired());
-        f.click("wizardBtnFinish");
-        QVERIFY(!f.confirmedScript().contains(swapped));
+        const QString soon = f.currentScript();
+        if (!pause.hasExpired())
+            QVERIFY(soon.contains(swapped));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.currentScript().contains(swapped), 3000);
+
+        // The preview has only just followed the box, so it sits this one out.
+        f.click("chkSwap wizardBtnFinish");
+        QVERIFY(f.confirmedScript().contains(swapped));
+    }
+
+    void aSwapThatWaitsForThePreviewEndsWithTheWizard()
+    {
+        WizardFixture f;
+        f.click("btn2dto3d btnHSplit chkSwap chkSwap wizardBtnFinish");
+        const QVariantMap finished = f.item.data()->properties();
+        // Runs out after the pause that the first toggle started.
+        const QDeadlineTimer pauseOver(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(pauseOver.hasExpired(), 3000);
+        QCOMPARE(f.item.data()->properties(), finished);
     }
 
     void pageAlsoServesA2DOutput()

@@ -116,6 +116,8 @@ private slots:
         row("growing rate", QString("clip = Interleave(clip, clip)\n").repeated(30), 7, "frames a second");
         row("unlike sizes", "StackVertical(clip, clip.Crop(0, 0, 8, 8))", 2, "differ in size");
         row("unlike rates", "Interleave(clip, clip.ConvertFPS(30))", 2, "differ in frame rate");
+        row("a third of the rate", "clip.ConvertFPS(25.0 / 3)", 2,
+            ": New frame rate too small. Must be greater than 16.6667.");
         row("channel of YUV", "clip.ShowRed", 2, "only an RGB clip");
         row("long chain", "clip" + QString(".DeleteFrame(0)").repeated(4000), 2, "too many clips");
         row("many large pictures",

@@ -16,6 +16,7 @@ namespace {
 
 const QString kQuarters = clipPath("script-quarters.mkv");
 const QString kCounter = clipPath("script-counter.mkv");
+const QString kSpacedCounter = clipPath("script-spaced-counter.mkv");
 const QString kBeep = clipPath("script-beep.wav");
 constexpr int kCounterFrames = 30;
 constexpr double kCounterRate = 30000.0 / 1001;
@@ -142,11 +143,11 @@ private slots:
             "a = rgb.DeleteFrame(0)\nMergeRGB(rgb.ShowRed, a.ShowGreen, a.ShowBlue)", kCounterRate, 30,
             [=](int n) { return QPoint(n, ahead(n)); });
         row("merge with the shorter first", "MergeRGB(rgb.DeleteFrame(0).ShowRed, rgb, rgb)", kCounterRate,
-            30, [=](int n) { return QPoint(ahead(n), n); });
+            29, [=](int n) { return QPoint(n + 1, n); });
         row("interleave", "a = rgb.ConvertFPS(29.97)\nInterleave(a, a.DeleteFrame(0))", 59.94, 59,
             [=](int n) { return both(n / 2 + n % 2); });
-        row("a third of the rate", "yuv.ConvertFPS(10000.0 / 1001)", kCounterRate / 3, 10,
-            [=](int n) { return both(3 * n + 1); });
+        row("a slower rate", "yuv.ConvertFPS(24000.0 / 1001)", 24000.0 / 1001, 24,
+            [=](int n) { return both((5 * n + 2) / 4); });
     }
     void playingAndSeekingGiveTheSameFrames()
     {
@@ -171,6 +172,39 @@ private slots:
             QCOMPARE(numbersOf(video->next()), expected[frame]);
         }
         QCOMPARE(numbersOf(video->frameAt(1h)), QPoint(kCounterFrames - 1, kCounterFrames - 1));
+    }
+
+    void aClipIsAsLongAsItsPicture_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QList<QPoint>>("expected");
+
+        const auto row = [](const char* name, const QString& lines, int count, auto numbersAt) {
+            QList<QPoint> numbers;
+            for (int frame = 0; frame < count; ++frame)
+                numbers << numbersAt(frame);
+            QTest::newRow(name) << lines << numbers;
+        };
+        const auto ahead = [](int n) { return std::min(n + 1, kCounterFrames - 1); };
+
+        row("as the file", "yuv", 30, [](int n) { return QPoint(n, n); });
+        row("first frame deleted", "yuv.DeleteFrame(0)", 29, [](int n) { return QPoint(n + 1, n + 1); });
+        row("stack with the shorter first", "StackVertical(yuv.DeleteFrame(0), yuv)", 30,
+            [=](int n) { return QPoint(ahead(n), n); });
+        row("merge with the shorter second", "MergeRGB(rgb.ShowRed, rgb.DeleteFrame(0), rgb)", 30,
+            [](int n) { return QPoint(n, n); });
+    }
+    void aClipIsAsLongAsItsPicture()
+    {
+        QFETCH(QString, lines);
+        QFETCH(QList<QPoint>, expected);
+        const auto video = VideoReader::open(planOf(scriptOn(kSpacedCounter, lines)));
+        QCOMPARE(video->format().frameRate, kCounterRate);
+
+        QList<QPoint> played;
+        for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next())
+            played << numbersOf(frame);
+        QCOMPARE(played, expected);
     }
 
     void soundsAsTheScriptSays_data()
