@@ -261,5 +261,5 @@ private slots:
     }
 };
 
-KX_TEST_MAIN(HostTest)
+KX_TEST_MAIN(HostTest, "kxhost")
 #include "tst_host.moc"
