@@ -1,6 +1,7 @@
 #include "app/hostwindow.h"
 
 #include "app/effecttool.h"
+#include "app/wizardleftovers.h"
 #include "effectdata/sourceinfo.h"
 #include "threed/kx3dwizard.h"
 
@@ -20,6 +21,7 @@ HostWindow::HostWindow(ItemList& items)
     : m_items(items)
     , m_list(new QListWidget)
     , m_effectTool(new EffectTool(items, this))
+    , m_leftovers(new WizardLeftovers(this))
 {
     setWindowTitle(tr("Videos"));
     resize(420, 240);
@@ -60,12 +62,15 @@ void HostWindow::open3D()
     // The wizard edits the item in place, so nothing else may work on it, or quit, until it has closed.
     if (!m_effectTool->close())
         return;
-    auto* wizard = new Kx3dWizard(&currentItem(), this);
+    KxmTaskItem& item = currentItem();
+    const QSet<QString> filesBefore = WizardLeftovers::files();
+    auto* wizard = new Kx3dWizard(&item, this);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     wizard->setWindowTitle(tr("3D - %1").arg(m_list->currentItem()->text()));
     wizard->resize(kWizardSize.boundedTo(screen()->availableSize()));
     connect(wizard, &Kx3dWizard::sglQuit, this,
             [this](KxmTaskItem* item) { emit m_items.itemStored(*item); });
+    m_leftovers->watch(*wizard, item, filesBefore);
     wizard->open();
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class EffectTool;
+class WizardLeftovers;
 class QListWidget;
 
 /// The list of the given videos, with a button for each of the library's tools.
@@ -28,4 +29,5 @@ private:
     ItemList& m_items;
     QListWidget* m_list;
     EffectTool* m_effectTool;
+    WizardLeftovers* m_leftovers;
 };

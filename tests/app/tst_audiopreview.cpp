@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-KX_TEST_MAIN(AudioPreviewTest)
+KX_TEST_MAIN(AudioPreviewTest, "kxminfo")
 #include "tst_audiopreview.moc"

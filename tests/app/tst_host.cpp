@@ -2,6 +2,7 @@
 #include "app/hostwindow.h"
 #include "app/itemjson.h"
 #include "foundation/kxapplication.h"
+#include "foundation/kxpaths.h"
 #include "framework/base/kxeffectsettingbase.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "support/expectedboxes.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QUuid>
 
 namespace {
 
@@ -31,6 +33,28 @@ QList<VideoFile> videos(const QStringList& names)
         found << probeVideo(path, nullptr).value();
     }
     return found;
+}
+
+/// The scripts and index files in the folder where the wizard writes them.
+QStringList scriptFiles()
+{
+    return QDir(Kx::tempPath()).entryList({"*.avs", "*.ffindex"}, QDir::Files, QDir::Name);
+}
+
+QString fileText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// Opens the wizard on that row, clicks through it and waits until it has gone.
+void runWizard(HostWindow& list, int row, const QStringList& buttons)
+{
+    child<QListWidget>(list)->setCurrentRow(row);
+    child<QAbstractButton>(list, "threeDButton")->click();
+    for (const QString& name : buttons)
+        child<QAbstractButton>(list, name)->click();
+    QTRY_VERIFY(!list.findChild<Kx3dWizard*>());
 }
 
 struct HostFixture : QObject
@@ -92,6 +116,51 @@ private slots:
         QCOMPARE(host.json["properties"]["3deffect_width"], 1280);
         QVERIFY(QFile::exists(host.json["properties"]["3deffect_avs_url"].toString()));
         QTRY_VERIFY(!list.findChild<Kx3dWizard*>());
+    }
+
+    void theWizardLeavesNoScriptThatTheItemNoLongerNames()
+    {
+        // However they are named, files of an earlier run may be someone's result.
+        for (const QUuid::StringFormat format : {QUuid::WithBraces, QUuid::WithoutBraces}) {
+            QFile file(Kx::tempPath() + '/' + QUuid::createUuid().toString(format) + ".avs");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QStringList earlier = scriptFiles();
+        HostFixture host;
+        HostWindow list(host.items);
+        const auto property = [&](int row, const char* key) {
+            return host.items.at(row).data()->propValue(key).toString();
+        };
+        const auto filesNamedBy = [&](int row) {
+            QStringList names;
+            for (const char* key : {"3deffect_avs_url", "current_3deffect_avs_url", "3deffect_old_avs_url"})
+                names << QFileInfo(property(row, key)).fileName();
+            return names;
+        };
+        const QStringList finish{"btn2dto3d", "wizardBtnFinish"};
+
+        runWizard(list, 1, finish);
+        for (int opening = 0; opening < 3; ++opening)
+            runWizard(list, 1, finish);
+        const QString confirmed = property(1, "3deffect_avs_url");
+        const QString confirmedText = fileText(confirmed);
+        QVERIFY(confirmedText.contains("2.mkv"));
+        QStringList kept = earlier + filesNamedBy(1);
+        kept.removeDuplicates();
+        kept.sort();
+        QCOMPARE(scriptFiles(), kept);
+        QCOMPARE(kept.size(), earlier.size() + 2);
+
+        runWizard(list, 0, finish);
+        // A cancelled edit went into the confirmed script, whose copy is what the item names now.
+        runWizard(list, 1, {"btn2dto3d", "wizardBtnCancel"});
+        QVERIFY(property(1, "3deffect_avs_url") != confirmed);
+        QCOMPARE(fileText(property(1, "3deffect_avs_url")), confirmedText);
+        kept = earlier + filesNamedBy(0) + filesNamedBy(1);
+        kept.removeDuplicates();
+        kept.removeAll("");
+        kept.sort();
+        QCOMPARE(scriptFiles(), kept);
     }
 
     void keepsUnappliedChangesOnMovingOnButNeverDeclinedOnes()
@@ -205,5 +274,5 @@ private slots:
     }
 };
 
-KX_TEST_MAIN(HostTest)
+KX_TEST_MAIN(HostTest, "kxhost")
 #include "tst_host.moc"

@@ -213,7 +213,7 @@ int main(int argc, char** argv)
 {
     const VirtualDisplay display;
     return KxTest::run(
-        argc, argv, [] { return std::make_unique<JourneysTest>(); }, "xcb");
+        argc, argv, [] { return std::make_unique<JourneysTest>(); }, {"kxhost"}, "xcb");
 }
 
 #include "tst_journeys.moc"

@@ -7,6 +7,69 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QThread>
+
+namespace {
+
+int g_standingBy = 0;
+
+QString unexpected(const QDialog& dialog)
+{
+    const auto* box = qobject_cast<const QMessageBox*>(&dialog);
+    return "Unexpected dialog: " + (box ? box->text() : dialog.windowTitle());
+}
+
+class DialogGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isModal())
+                checkSoon(*dialog);
+        }
+        return false;
+    }
+
+private:
+    static void checkSoon(QDialog& dialog)
+    {
+        const int loops = QThread::currentThread()->loopLevel();
+        // Queued: a dialog that waits for its answer is in its own loop by then, and a test that queued
+        // its close before opening it has closed it already.
+        QTimer::singleShot(0, &dialog, [&dialog, loops] {
+            if (StandingBy::anyone() || !dialog.isVisible() || QThread::currentThread()->loopLevel() <= loops)
+                return;
+            if (QTest::runningTest())
+                QTest::qFail(qPrintable(unexpected(dialog)), __FILE__, __LINE__);
+            dialog.done(QDialog::Rejected);
+        });
+    }
+};
+
+} // namespace
+
+StandingBy::StandingBy()
+{
+    ++g_standingBy;
+}
+
+StandingBy::~StandingBy()
+{
+    --g_standingBy;
+}
+
+bool StandingBy::anyone()
+{
+    return g_standingBy > 0;
+}
+
+void failOnUnexpectedDialogs()
+{
+    qApp->installEventFilter(new DialogGuard(qApp));
+}
 
 void answerFileDialog(QFileDialog& dialog, const QStringList& paths)
 {
@@ -76,13 +139,10 @@ void ExpectedBoxes::answerOpenDialog()
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!dialog)
         return;
-    if (allAnswered()) {
-        const auto* box = qobject_cast<QMessageBox*>(dialog);
-        QTest::qFail(qPrintable("Unexpected dialog: " + (box ? box->text() : dialog->windowTitle())),
-                     __FILE__, __LINE__);
-    } else {
+    if (allAnswered())
+        QTest::qFail(qPrintable(unexpected(*dialog)), __FILE__, __LINE__);
+    else
         m_answers.takeFirst()(*dialog);
-    }
     // A failed check must not leave the test waiting for ever.
     if (dialog->isVisible())
         dialog->done(QDialog::Rejected);

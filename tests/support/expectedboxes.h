@@ -7,6 +7,21 @@
 
 class QFileDialog;
 
+/// While one lives, the modal dialogs that open are its owner's to answer, and the guard lets them be.
+class StandingBy
+{
+public:
+    StandingBy();
+    ~StandingBy();
+    Q_DISABLE_COPY_MOVE(StandingBy)
+
+    static bool anyone();
+};
+
+/// From now on, a modal dialog that waits in an event loop of its own while nobody stands by to answer it
+/// fails the running test at once, and is closed: a QTRY_ wait around that loop would never time out.
+void failOnUnexpectedDialogs();
+
 /// Chooses files of one folder, and closes the dialog; none cancels it.
 void answerFileDialog(QFileDialog& dialog, const QStringList& paths);
 
@@ -35,6 +50,7 @@ public:
 private:
     void answerOpenDialog();
 
+    const StandingBy m_standingBy;
     QList<std::function<void(QDialog&)>> m_answers;
     QTimer m_poll;
 };

@@ -4,10 +4,13 @@
 #include "effectdata/kxeffectmodel.h"
 #include "foundation/kxapplication.h"
 #include "framework/base/hostmode.h"
+#include "support/expectedboxes.h"
 #include "task/converttaskproductinfo.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 namespace {
 
@@ -19,7 +22,7 @@ QString logPath()
 } // namespace
 
 int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create,
-                const char* platform)
+                const QStringList& programs, const char* platform)
 {
     const QTemporaryDir home;
     for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
@@ -28,7 +31,18 @@ int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTes
     qputenv("LC_ALL", "C.UTF-8");
 
     KxApplication application(argc, argv);
+    // A test that misses one would fail for a reason that it does not tell, or wait for ever.
+    for (const QString& program : programs) {
+        const QFileInfo found(QDir(QCoreApplication::applicationDirPath()).filePath(program));
+        if (!found.isFile() || !found.isExecutable()) {
+            std::cerr << qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) << ": "
+                      << qPrintable(program) << " must lie beside this program, as "
+                      << qPrintable(found.filePath()) << "; no test has run.\n";
+            return EXIT_FAILURE;
+        }
+    }
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    failOnUnexpectedDialogs();
     return QTest::qExec(create().get(), argc, argv);
 }
 

@@ -13,18 +13,21 @@ class KxTest : public QObject
 
 public:
     /// Runs the tests, by default without a display, with the user's folders moved into a temporary one.
+    /// Without one of the programs that they need beside this one, none runs. A modal dialog that
+    /// nobody stands by to answer fails the test (see StandingBy in expectedboxes.h).
     static int run(int argc, char** argv, const std::function<std::unique_ptr<KxTest>()>& create,
-                   const char* platform = "offscreen");
+                   const QStringList& programs = {}, const char* platform = "offscreen");
 
 protected slots:
     /// A test class with an init() of its own calls this one first.
     void init();
 };
 
-#define KX_TEST_MAIN(TestClass)                                                                              \
+/// After the class, the names of the programs that the tests run, such as "kxminfo".
+#define KX_TEST_MAIN(TestClass, ...)                                                                         \
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
-        return KxTest::run(argc, argv, [] { return std::make_unique<TestClass>(); });                        \
+        return KxTest::run(argc, argv, [] { return std::make_unique<TestClass>(); }, {__VA_ARGS__});         \
     }
 
 /// The descendant of that name. Ends the program when there is none, as the test could only crash.

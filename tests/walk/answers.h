@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/expectedboxes.h"
 #include "walk/walkfiles.h"
 #include "walk/walkhost.h"
 
@@ -32,5 +33,6 @@ private:
     WalkHost& m_host;
     const WalkFiles& m_files;
     Dice& m_dice;
+    const StandingBy m_standingBy;
     int m_answeringAtLevel = 0; ///< How many event loops ran when the innermost answer under way began.
 };

@@ -169,5 +169,5 @@ private slots:
     }
 };
 
-KX_TEST_MAIN(WalkTest)
+KX_TEST_MAIN(WalkTest, "kxminfo")
 #include "tst_walk.moc"

@@ -121,5 +121,5 @@ private:
     RefusedFiles m_refused;
 };
 
-KX_TEST_MAIN(MediaInfoToolTest)
+KX_TEST_MAIN(MediaInfoToolTest, "kxminfo")
 #include "tst_minfo.moc"
