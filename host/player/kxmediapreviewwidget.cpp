@@ -8,7 +8,10 @@
 namespace {
 
 constexpr int kButtonGroupGap = 10;
+/// The buttons have room around their pictures of their own.
+constexpr int kControlSpacing = 2;
 constexpr int kVolumeSliderWidth = 80;
+constexpr int kNarrowVolumeSliderWidth = 40;
 
 int toPosition(Playback::Time time)
 {
@@ -199,15 +202,21 @@ QHBoxLayout* KxMediaPreviewWidget::fillControlBar()
 {
     auto* row = new QHBoxLayout(m_controlBar);
     row->setContentsMargins({});
+    row->setSpacing(kControlSpacing);
     row->addWidget(m_ownControls.play);
     row->addWidget(m_ownControls.pause);
     row->addWidget(m_ownControls.stop);
     row->addSpacerItem(new QSpacerItem(kButtonGroupGap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     row->addWidget(m_ownControls.mute);
     row->addWidget(m_ownControls.soundOn);
-    m_ownControls.volume->setFixedWidth(kVolumeSliderWidth);
-    row->addWidget(m_ownControls.volume);
-    row->addWidget(m_ownControls.time, 1, Qt::AlignCenter);
+    // On a narrow screen the time shortens only once the volume has given up all it can; with more room the
+    // volume widens first, and what is left lies on both sides of the time.
+    m_ownControls.volume->setMinimumWidth(kNarrowVolumeSliderWidth);
+    m_ownControls.volume->setMaximumWidth(kVolumeSliderWidth);
+    row->addWidget(m_ownControls.volume, 1);
+    row->addStretch();
+    row->addWidget(m_ownControls.time, 0, Qt::AlignCenter);
+    row->addStretch();
     return row;
 }
 
@@ -236,7 +245,7 @@ void KxMediaPreviewWidget::createControls()
 
     m_ownControls.volume = new JumpSlider("previewVolumeSlider", m_controlBar);
     connect(m_ownControls.volume, &QSlider::valueChanged, this, &KxMediaPreviewWidget::setVolume);
-    m_ownControls.time = new QLabel(m_controlBar);
+    m_ownControls.time = new ElidingLabel(m_controlBar);
     m_ownControls.time->setObjectName("previewTimeLabel");
 
     setControls(m_ownControls);

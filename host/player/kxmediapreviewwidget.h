@@ -73,7 +73,8 @@ protected:
     void createGlPlayer();
     void createProgressBar();
     QWidget* controlBar() const { return m_controlBar; }
-    /// Puts the buttons, the volume and the time into the control bar, and returns its layout.
+    /// Puts the buttons, the volume and the time into the control bar, and returns its layout. What is added
+    /// to it lies at the right end.
     QHBoxLayout* fillControlBar();
 
     void hideEvent(QHideEvent* event) override;

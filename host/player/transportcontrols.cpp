@@ -1,6 +1,7 @@
 #include "player/transportcontrols.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 
@@ -72,6 +73,26 @@ void TransportControls::showSound(bool muted, int level) const
         volume->setRange(0, kFullVolume);
         volume->setValue(level);
     }
+}
+
+ElidingLabel::ElidingLabel(QWidget* parent)
+    : QLabel(parent)
+{}
+
+QSize ElidingLabel::minimumSizeHint() const
+{
+    const int frame = 2 * (margin() + frameWidth());
+    return {fontMetrics().horizontalAdvance(QChar(0x2026)) + frame, QLabel::minimumSizeHint().height()};
+}
+
+void ElidingLabel::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+    style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()),
+                          foregroundRole());
 }
 
 JumpSlider::JumpSlider(const QString& name, QWidget* parent)

@@ -27,6 +27,19 @@ struct TransportControls
     void showSound(bool muted, int level) const;
 };
 
+/// A line of text that ends in an ellipsis where it has less room than it asks for, rather than lie under
+/// its neighbours or be cut off.
+class ElidingLabel : public QLabel
+{
+public:
+    explicit ElidingLabel(QWidget* parent);
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /// A slider whose handle goes to where it is clicked, rather than by a page.
 class JumpSlider : public QSlider
 {

@@ -80,7 +80,6 @@ void KxEffectEditPlayer::setupLayout()
 {
     createProgressBar();
     QHBoxLayout* bar = fillControlBar();
-    bar->addStretch();
     bar->addWidget(m_editButton);
     bar->addWidget(m_compareButton);
 

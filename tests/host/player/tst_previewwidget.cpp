@@ -1,5 +1,6 @@
 #include "player/kxmediapreviewwidget.h"
 #include "support/kxtest.h"
+#include "support/layoutfaults.h"
 #include "support/testclips.h"
 
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private slots:
     void whatCannotBePlayedGetsOneLine();
     void aDamagedFilePlaysAsFarAsItGoes();
     void anySizeGivesAPicture();
+    void theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom_data();
+    void theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom();
 };
 
 void PreviewWidgetTest::theControlsDriveItAndShowItsState()
@@ -258,6 +261,37 @@ void PreviewWidgetTest::anySizeGivesAPicture()
             QCOMPARE(colorsAt(surface->grab().toImage(), {frame.topLeft(), frame.bottomRight()}), "rr");
         }
     }
+}
+
+void PreviewWidgetTest::theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom_data()
+{
+    QTest::addColumn<int>("spare");
+    QTest::addColumn<int>("volumeWidth");
+    QTest::addColumn<int>("timeShortBy");
+    QTest::addRow("roomy") << 100 << 80 << 0;
+    QTest::addRow("the volume gives way") << 20 << 60 << 0;
+    QTest::addRow("the volume at its narrowest") << 0 << 40 << 0;
+    QTest::addRow("the time gives way") << -20 << 40 << 20;
+}
+
+void PreviewWidgetTest::theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom()
+{
+    QFETCH(int, spare);
+    QFETCH(int, volumeWidth);
+    QFETCH(int, timeShortBy);
+    Preview preview;
+    const TransportControls& controls = preview.controls();
+    const QWidget* bar = child(preview, "previewControlBar");
+    QTRY_VERIFY(!controls.time->text().isEmpty());
+    // Just enough for the whole time beside the narrowest volume.
+    const int enough = bar->minimumSizeHint().width() - controls.time->minimumSizeHint().width()
+                       + controls.time->sizeHint().width();
+
+    preview.resize(enough + spare, preview.height());
+    QTRY_COMPARE(bar->width(), enough + spare);
+    QCOMPARE(controls.volume->width(), volumeWidth);
+    QCOMPARE(controls.time->sizeHint().width() - controls.time->width(), timeShortBy);
+    QCOMPARE(layoutFaults(preview), {});
 }
 
 KX_TEST_MAIN(PreviewWidgetTest)
