@@ -8,8 +8,7 @@
 
 namespace {
 
-/// Room for the tallest panel in our skin, which is made only after the dialog has opened.
-constexpr QSize kSmallestDialog(860, 680);
+/// Room for a fair preview beside the panels.
 constexpr QSize kDialogSize(1180, 760);
 
 } // namespace
@@ -64,10 +63,7 @@ void EffectTool::createDialog(KxmTaskItem& item)
     m_dialog->UpdateEffectEdit(sourceInfoOf(item), m_items.copyForEditing(item).release());
     new AudioPreview(*m_dialog, item);
 
-    const QSize screen = m_dialog->screen()->availableSize();
-    const QSize smallest = kSmallestDialog.boundedTo(screen);
-    // Only the library's own first size is too small; any other is the one that the user left it with.
-    if (m_dialog->size().expandedTo(smallest) != m_dialog->size())
-        m_dialog->resize(kDialogSize.boundedTo(screen));
-    m_dialog->setMinimumSize(smallest);
+    // The dialog keeps itself large enough for its panels, and the user's own size is kept as it was left.
+    if (!m_dialog->widgetHelper()->hasRestoredSize())
+        m_dialog->resize(kDialogSize.boundedTo(m_dialog->screen()->availableSize()));
 }

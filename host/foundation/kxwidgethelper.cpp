@@ -32,6 +32,7 @@ void KxWidgetHelper::enableRestoreFrameGeometry(bool position, bool size, bool m
         m_widget->move(before.topLeft());
     if (!size)
         m_widget->resize(before.size());
+    m_restoredSize = size;
 }
 
 bool KxWidgetHelper::eventFilter(QObject* watched, QEvent* event)

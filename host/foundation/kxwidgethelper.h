@@ -18,6 +18,8 @@ public:
     void setAllWindowTitle(const QString& title);
     /// Chooses what the window takes over from its last showing. It is remembered by object name.
     void enableRestoreFrameGeometry(bool position, bool size, bool maximized);
+    /// Whether the window has taken over the size that it was last shown with.
+    bool hasRestoredSize() const { return m_restoredSize; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -26,4 +28,5 @@ private:
     QString preferenceKey() const;
 
     QWidget* m_widget;
+    bool m_restoredSize = false;
 };

@@ -11,6 +11,7 @@
 #include "ui_effectdialog.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QTimer>
 #include <QWindow>
 
@@ -73,7 +74,7 @@ KxEffectEditDialog::KxEffectEditDialog(QWidget* parent, bool closeAccepts, void*
     connect(m_ui->buttonClose, &QPushButton::clicked, this, &KxEffectEditDialog::on_close);
     connect(KxApplication::lang(), &KxLang::langChanged, this, &KxEffectEditDialog::slotLangChanged);
 
-    setMinimumSize(kMinimumSize);
+    fitMinimumSizeToLayout();
     setSizingEnabled(true);
     setPlayDefault();
     widgetHelper()->enableRestoreFrameGeometry(true, true, true);
@@ -115,6 +116,16 @@ void KxEffectEditDialog::createPlayerWidget()
     auto* layout = new QHBoxLayout(m_ui->preViewFrame);
     layout->setContentsMargins({});
     layout->addWidget(m_player.get());
+}
+
+void KxEffectEditDialog::fitMinimumSizeToLayout()
+{
+    // A minimum that is set overrides the layout's own, and below that the widgets would lie on each other.
+    // Nor does the layout's own count the lines of the labels that wrap, which a window has to.
+    QSize needed = layout()->totalMinimumSize();
+    if (layout()->hasHeightForWidth())
+        needed.setHeight(std::max(needed.height(), layout()->totalHeightForWidth(needed.width())));
+    setMinimumSize(kMinimumSize.expandedTo(needed));
 }
 
 void KxEffectEditDialog::InitEffectDataModel(const EffectControlItem* items)
@@ -263,6 +274,16 @@ int KxEffectEditDialog::saveWithResult()
     if (m_model)
         emit saveEffectEditData(m_model.get(), answer);
     return answer;
+}
+
+bool KxEffectEditDialog::event(QEvent* event)
+{
+    const bool handled = KxDialog::event(event);
+    // The panels are made one by one after the dialog has opened, and the host may have set a minimum of
+    // its own before showing it.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+        fitMinimumSizeToLayout();
+    return handled;
 }
 
 void KxEffectEditDialog::keyPressEvent(QKeyEvent* event)

@@ -57,6 +57,7 @@ signals:
     void resetPlayerForSubtitleEffect();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -71,6 +72,7 @@ private slots:
 private:
     void createAndLayoutUI();
     void createPlayerWidget();
+    void fitMinimumSizeToLayout();
     bool hasUnappliedChanges() const;
     bool prepareTaskItem();
     /// Returns the host's answer.
