@@ -5,31 +5,12 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-
-using namespace std::chrono_literals;
 
 namespace {
 
 constexpr int kFirstCountedChange = 20;
 constexpr int kLastChange = 200;
 constexpr QSize kLogoSize(640, 360);
-
-/// After the first picture the decoder fills its queue, the subtitle is read, and the player
-/// gives back the memory of the item before.
-constexpr auto kTimeToComeToRest = 1s;
-
-double residentMebibytes()
-{
-    waitFor(kTimeToComeToRest);
-    QProcess ps;
-    ps.start("ps", {"-o", "rss=", "-p", QString::number(QCoreApplication::applicationPid())});
-    ps.waitForFinished();
-    const double kibibytes = ps.readAllStandardOutput().trimmed().toDouble();
-    if (kibibytes <= 0)
-        throw std::runtime_error("ps does not tell the resident memory");
-    return kibibytes / 1024;
-}
 
 void addWatermarks(KxEffectModel& model, int number)
 {

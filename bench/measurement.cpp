@@ -14,6 +14,10 @@ namespace {
 
 constexpr auto kLongestWait = 2min;
 
+/// After the first picture the decoder fills its queue, the subtitle is read, and the player
+/// gives back the memory of the item before.
+constexpr auto kTimeToComeToRest = 1s;
+
 void runFfmpeg(const QStringList& arguments)
 {
     if (QProcess::execute(KX_FFMPEG_PROGRAM, QStringList{"-nostdin", "-v", "error", "-y"} + arguments) != 0)
@@ -80,6 +84,18 @@ double percentile(QList<double> values, int percent)
 double median(const QList<double>& values)
 {
     return percentile(values, 50);
+}
+
+double residentMebibytes()
+{
+    waitFor(kTimeToComeToRest);
+    QProcess ps;
+    ps.start("ps", {"-o", "rss=", "-p", QString::number(QCoreApplication::applicationPid())});
+    ps.waitForFinished();
+    const double kibibytes = ps.readAllStandardOutput().trimmed().toDouble();
+    if (kibibytes <= 0)
+        throw std::runtime_error("ps does not tell the resident memory");
+    return kibibytes / 1024;
 }
 
 void waitUntil(const std::function<bool()>& condition)

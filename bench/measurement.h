@@ -48,6 +48,9 @@ double ffmpegMilliseconds(const QStringList& arguments);
 double percentile(QList<double> values, int percent);
 double median(const QList<double>& values);
 
+/// Once the program has come to rest.
+double residentMebibytes();
+
 /// Runs the event loop, asleep between events, until the condition holds.
 void waitUntil(const std::function<bool()>& condition);
 void waitFor(std::chrono::milliseconds time);
