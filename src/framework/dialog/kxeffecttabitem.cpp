@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 
 namespace {
@@ -74,9 +75,16 @@ void KxEffectTabItem::setImage(const QString& path)
 {
     if (!m_pictureLabel)
         return;
-    // Through an icon, so that a scalable picture is sharp on a dense screen.
-    const QPixmap plain(path);
-    m_pictureLabel->setPixmap(plain.isNull() ? plain : QIcon(path).pixmap(plain.size(), devicePixelRatio()));
+    if (path.isEmpty())
+        return m_pictureLabel->setPixmap({});
+    // Drawn at the screen's density, so that a scalable picture is sharp on a dense screen. An icon would do
+    // that too, but every new icon leaves its pictures in the application's cache under a key of its own.
+    QImageReader reader(path);
+    const qreal ratio = devicePixelRatio();
+    reader.setScaledSize(reader.size() * ratio);
+    QPixmap picture = QPixmap::fromImageReader(&reader);
+    picture.setDevicePixelRatio(ratio);
+    m_pictureLabel->setPixmap(picture);
 }
 
 bool KxEffectTabItem::isCurrentItem()
