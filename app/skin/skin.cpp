@@ -2,19 +2,101 @@
 
 #include "foundation/kxapplication.h"
 
+#include <QAbstractButton>
 #include <QFile>
-#include <QStyle>
+#include <QLabel>
+#include <QProxyStyle>
+
+namespace {
+
+constexpr QSize kRowPictureSize(16, 16);
+
+/// The icon of each textless button and row picture of the library, by object name.
+const QHash<QString, QString> kFaces{
+    {"btnRotation", "rotate-clockwise"},
+    {"btnContraRotation", "rotate-counterclockwise"},
+    {"btnHFlip", "flip-horizontal"},
+    {"btnVFlip", "flip-vertical"},
+    {"moveUpBtn", "move-up"},
+    {"moveDownBtn", "move-down"},
+    {"addTextWmBtn", "add-text"},
+    {"addImageWmBtn", "add-picture"},
+    {"addTrackBtn", "add"},
+    {"addSubFileBtn", "add"},
+    {"delWmBtn", "delete"},
+    {"delAudioTrackBtn", "delete"},
+    {"delSubtitleBtn", "delete"},
+    {"qvl_preview_edit_btn", "preview-single"},
+    {"qvl_preview_compare_btn", "preview-compare"},
+    {"btnColorShow", "stereo-anaglyph"},
+    {"btnHSplit", "stereo-side-by-side"},
+    {"btnHSplitHalf", "stereo-side-by-side-half"},
+    {"btnVSplit", "stereo-top-bottom"},
+    {"btnVSplitHalf", "stereo-top-bottom-half"},
+    {"btnShutter3d", "stereo-sequential"},
+    {"btnStart", "play"},
+    {"previewPlayButton", "play"},
+    {"btnPause", "pause"},
+    {"previewPauseButton", "pause"},
+    {"btnStop", "stop"},
+    {"previewStopButton", "stop"},
+    {"btnMute", "sound"},
+    {"previewMuteButton", "sound"},
+    {"btnUnMute", "sound-off"},
+    {"previewSoundOnButton", "sound-off"},
+    {"effectedit_video_effect", "effect"},
+    {"effectedit_text_wm", "text"},
+    {"effectedit_image_wm", "picture"},
+    {"effectedit_subtitle_embeded", "subtitle"},
+    {"effectedit_audio_embeded", "audio"},
+    {"effectedit_subtitle_custom", "file"},
+    {"effectedit_audio_custom", "file"},
+};
+
+/// Fusion in a light palette, which gives the library's widgets their faces as they are polished.
+///
+/// Both are here rather than in the style sheet or on the application, because Qt's pixmap cache keeps a key
+/// for every icon and every palette that it has drawn with, for good: a sheet makes new icons each time that
+/// a window parses it, and a palette set on the application is copied into each widget under a sheet.
+class SkinStyle : public QProxyStyle
+{
+public:
+    SkinStyle()
+        : QProxyStyle("Fusion")
+    {}
+
+    // The icons are drawn for a light window, whatever the desktop's theme.
+    void polish(QPalette& palette) override { palette = standardPalette(); }
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        const QString face = kFaces.value(widget->objectName());
+        if (face.isEmpty())
+            return;
+        QIcon& icon = m_icons[face];
+        if (icon.isNull())
+            icon = QIcon(QString(":/icons/%1.svg").arg(face));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setIcon(icon);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setAlignment(Qt::AlignCenter);
+            label->setPixmap(icon.pixmap(kRowPictureSize, label->devicePixelRatio()));
+        }
+    }
+
+    using QProxyStyle::polish;
+
+private:
+    QHash<QString, QIcon> m_icons; ///< Made once, so that the cache finds their pictures again.
+};
+
+} // namespace
 
 void applySkin()
 {
-    // The icons are drawn for a light window, whatever the desktop's theme.
-    const QStyle* style = QApplication::setStyle("Fusion");
-    QApplication::setPalette(style->standardPalette());
+    QApplication::setStyle(new SkinStyle);
     QApplication::setWindowIcon(QIcon(":/icons/effect.svg"));
-
-    QFile styleSheet(":/skin.qss");
-    if (styleSheet.open(QIODevice::ReadOnly))
-        qApp->setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
 
     KxApplication::setSkin(KxSkin({
         {"tabitem_height", "50"},
@@ -22,4 +104,15 @@ void applySkin()
         {"virtualline_color", "255,255,255"},
         {"activeitem_color", "255,255,255"},
     }));
+}
+
+void applySkin(QWidget& window)
+{
+    // Not on the application: Qt keeps what it has worked out for the inner parts of spin and combo boxes
+    // until no style sheet is left, so an application's sheet would keep some of every dialog ever opened.
+    static const QString styleSheet = [] {
+        QFile file(":/skin.qss");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    window.setStyleSheet(styleSheet);
 }
