@@ -15,6 +15,21 @@
 
 namespace {
 
+// The heap in use is told by glibc's own allocator only, and the address sanitizer brings its own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapIsTold = true;
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+#else
+constexpr bool kHeapIsTold = false;
+size_t heapInUse()
+{
+    return 0;
+}
+#endif
+
 constexpr int kFirstCountedRun = 10;
 constexpr int kLastRun = 30;
 constexpr double kMostKibibytesPerRun = 4;
@@ -85,9 +100,8 @@ private slots:
 
     void reopeningAToolKeepsNothingOfTheLastRun()
     {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
-        QSKIP("The heap in use is told by glibc's own allocator only");
-#else
+        if (!kHeapIsTold)
+            QSKIP("The heap in use is told by glibc's own allocator only");
         QFETCH(bool, wizard);
         const auto run = wizard ? runWizardToFinish : openAndCloseDialog;
         SkinnedHost host;
@@ -95,12 +109,10 @@ private slots:
         for (int number = 1; number <= kLastRun && !QTest::currentTestFailed(); ++number) {
             run(host.window);
             if (number == kFirstCountedRun)
-                first = mallinfo2().uordblks;
+                first = heapInUse();
         }
-        const double growth =
-            (double(mallinfo2().uordblks) - double(first)) / 1024 / (kLastRun - kFirstCountedRun);
+        const double growth = (double(heapInUse()) - double(first)) / 1024 / (kLastRun - kFirstCountedRun);
         QVERIFY2(growth <= kMostKibibytesPerRun, qPrintable(QString("%1 KiB a run").arg(growth)));
-#endif
     }
 
     void theSkinGivesTheLibrarysButtonsAndRowPicturesTheirFaces()
