@@ -186,14 +186,14 @@ private slots:
         QCOMPARE(f.area(Qt::red), text);
     }
 
-    void aCueOfAnyLengthDrawsWithinAFrame_data()
+    void aCueOfAnyLengthDrawsAtOnce_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("one line") << QByteArray(1 << 20, 'W');
         QTest::newRow("words") << QByteArray("Who was there? ").repeated(1 << 16);
         QTest::newRow("lines") << QByteArray("WWWW WWWW\n").repeated(1 << 16);
     }
-    void aCueOfAnyLengthDrawsWithinAFrame()
+    void aCueOfAnyLengthDrawsAtOnce()
     {
         QFETCH(QByteArray, text);
         const QTemporaryDir folder;
@@ -207,14 +207,14 @@ private slots:
         QVERIFY(f.layer().isNull());
         QVERIFY(changed.wait());
 
-        // Well above what a real cue takes, even in a slow build, and far below what this one took.
-        constexpr qint64 kFrameMs = 200;
+        // Some frames, for a slow build on a busy machine; uncut, the first of these took over a second.
+        constexpr qint64 kSlowestDrawingMs = 200;
         for (const bool styled : {false, true}) {
             f.set(UseCustomStyle, styled);
             QElapsedTimer drawing;
             drawing.start();
             QVERIFY(!f.layer().isNull());
-            QCOMPARE_LT(drawing.elapsed(), kFrameMs);
+            QCOMPARE_LT(drawing.elapsed(), kSlowestDrawingMs);
         }
         QVERIFY2(logText().contains("it is cut to its first"), qPrintable(logText()));
     }
