@@ -334,19 +334,19 @@ bool KxEffectModel::hasCustomDefault(const QString& type)
     return !savedDefaults(type).isEmpty();
 }
 
-void KxEffectModel::removeCustomDefault(const QString& type)
+bool KxEffectModel::removeCustomDefault(const QString& type)
 {
-    KxApplication::pref()->remove(savedDefaultsKey(type));
+    return KxApplication::pref()->remove(savedDefaultsKey(type), true);
 }
 
-void KxEffectModel::saveAsCustomDefault(const QString& type, int index) const
+bool KxEffectModel::saveAsCustomDefault(const QString& type, int index) const
 {
     const KxEffectItemData* item = findItem(type, index);
     if (!item)
-        return;
+        return true;
     QVariantMap defaults = tableValues(*item, item->tableRecord());
     defaults.insert(catalogueRowStates(*item));
-    KxApplication::pref()->setValue(savedDefaultsKey(type), defaults, true);
+    return KxApplication::pref()->setValue(savedDefaultsKey(type), defaults, true);
 }
 
 void KxEffectModel::setOwnDefaults(const QString& type, int index, const QVariantMap& defaults)

@@ -68,8 +68,10 @@ public:
     /// table, which the preferences file may hold after damage or by hand.
     static QVariant customDefaultVal(const QString& key, const QString& type);
     static bool hasCustomDefault(const QString& type);
-    static void removeCustomDefault(const QString& type);
-    void saveAsCustomDefault(const QString& type, int index) const;
+    /// These two give false when the preferences file could not be written; the change holds for this run
+    /// all the same.
+    static bool removeCustomDefault(const QString& type);
+    bool saveAsCustomDefault(const QString& type, int index) const;
     /// Gives one item defaults that follow from its video and hold over all others, and sets them.
     void setOwnDefaults(const QString& type, int index, const QVariantMap& defaults);
     bool dataIsDefault(const QString& type) const;

@@ -42,18 +42,30 @@ QVariant KxPref::value(const QString& key, const QVariant& defaultValue) const
     return m_setInThisRun.value(key, m_settings.value(key, defaultValue));
 }
 
-void KxPref::setValue(const QString& key, const QVariant& value, bool writeNow)
+bool KxPref::setValue(const QString& key, const QVariant& value, bool writeNow)
 {
     m_setInThisRun.insert(key, value);
     m_settings.setValue(key, value);
-    if (writeNow)
-        m_settings.sync();
+    return written(writeNow);
 }
 
-void KxPref::remove(const QString& key)
+bool KxPref::remove(const QString& key, bool writeNow)
 {
     m_setInThisRun.remove(key);
     m_settings.remove(key);
+    return written(writeNow);
+}
+
+bool KxPref::written(bool writeNow)
+{
+    if (!writeNow)
+        return true;
+    m_settings.sync();
+    // A folder that cannot be written to shows only in the status, which keeps the first failure for good.
+    // A second instance on the file shares what waits to be written, and tells of this attempt alone.
+    QSettings attempt(m_settings.fileName(), m_settings.format());
+    attempt.sync();
+    return attempt.status() == QSettings::NoError;
 }
 
 void KxPref::clear()

@@ -1,10 +1,18 @@
 #include "subtitle/cuedecoder.h"
 
+#include "foundation/kxlog.h"
+
 #include <span>
 
 using namespace std::chrono;
 
 namespace {
+
+constexpr char kLogSource[] = "cuedecoder";
+
+/// Some forty lines of a hundred characters, more than a screen holds. The time that libass takes to lay a
+/// cue out grows with its length, for its words and its drawings alike, and it does so at every frame.
+constexpr qsizetype kLongestCue = 4096;
 
 bool isSubtitleFile(const AVFormatContext& input)
 {
@@ -36,6 +44,22 @@ Av::Codec openTextCodec(const AVStream& stream)
 QByteArray asUtf8(const QByteArray& text)
 {
     return text.isValidUtf8() ? text : QString::fromLatin1(text).toUtf8();
+}
+
+/// The cue as far as it can be drawn within a frame, cut where a character begins.
+QByteArray drawable(QByteArray event, std::chrono::milliseconds start)
+{
+    if (event.size() <= kLongestCue)
+        return event;
+    qsizetype end = kLongestCue;
+    while (end > 0 && (event[end] & 0xc0) == 0x80)
+        --end;
+    KX_LOG(kLogSource, QString("The cue at %1 ms holds %2 bytes; it is cut to its first %3")
+                           .arg(start.count())
+                           .arg(event.size())
+                           .arg(end));
+    event.truncate(end);
+    return event;
 }
 
 } // namespace
@@ -97,7 +121,7 @@ void CueDecoder::decode(AVPacket& packet)
         start = 0ms;
     for (const AVSubtitleRect* rect : std::span(subtitle.rects, subtitle.num_rects)) {
         if (rect->ass)
-            m_decoded.append({start, end - start, asUtf8(rect->ass)});
+            m_decoded.append({start, end - start, drawable(asUtf8(rect->ass), start)});
     }
     avsubtitle_free(&subtitle);
 }

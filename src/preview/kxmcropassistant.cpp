@@ -109,7 +109,8 @@ double KxmCropAssistant::getRatio() const
 Limits KxmCropAssistant::limits() const
 {
     const bool keep = stored(CropKey::KeepAspectRatio).toBool();
-    return {m_sourceSize, m_minimumSize, keep ? std::optional(getRatio()) : std::nullopt};
+    return {m_sourceSize, smallestSize(m_minimumSize, m_sourceSize),
+            keep ? std::optional(getRatio()) : std::nullopt};
 }
 
 void KxmCropAssistant::mousePressEvent(QMouseEvent* event)

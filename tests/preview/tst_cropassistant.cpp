@@ -288,25 +288,29 @@ private slots:
     void noGestureLeavesTheFrame()
     {
         QRandomGenerator random(1);
-        const QRect frame(0, 0, 160, 90);
-        for (const char* ratio : {"", CropRatio::Original, CropRatio::Area, CropRatio::Standard}) {
-            CropFixture crop({}, ratio, frame.size());
-            for (int gesture = 0; gesture < 1500; ++gesture) {
-                const QRect area = crop.storedArea();
-                const QPoint handle =
-                    area.topLeft()
-                    + QPoint(area.width() * random.bounded(3) / 2, area.height() * random.bounded(3) / 2);
-                const QPoint offset(random.bounded(-90, 90), random.bounded(-90, 90));
-                if (const int kind = random.bounded(10); kind < 7)
-                    crop.drag(handle, offset, kind < 5 ? Qt::LeftButton : Qt::RightButton);
-                else if (kind < 9)
-                    turnWheel(crop, offset.x());
-                else
-                    crop.click(offset.x() > 0 ? "btnRotation" : "btnHFlip");
+        // The last two are narrower or lower than the smallest crop, which is then the whole side.
+        for (const QRect& frame : {QRect(0, 0, 160, 90), QRect(0, 0, 16, 90), QRect(0, 0, 160, 10)}) {
+            const QSize smallest = QSize(24, 24).boundedTo(frame.size());
+            for (const char* ratio : {"", CropRatio::Original, CropRatio::Area, CropRatio::Standard}) {
+                CropFixture crop({}, ratio, frame.size());
+                for (int gesture = 0; gesture < 1500; ++gesture) {
+                    const QRect area = crop.storedArea();
+                    const QPoint handle =
+                        area.topLeft()
+                        + QPoint(area.width() * random.bounded(3) / 2, area.height() * random.bounded(3) / 2);
+                    const QPoint offset(random.bounded(-90, 90), random.bounded(-90, 90));
+                    if (const int kind = random.bounded(10); kind < 7)
+                        crop.drag(handle, offset, kind < 5 ? Qt::LeftButton : Qt::RightButton);
+                    else if (kind < 9)
+                        turnWheel(crop, offset.x());
+                    else
+                        crop.click(offset.x() > 0 ? "btnRotation" : "btnHFlip");
 
-                QVERIFY(frame.contains(crop.storedArea()));
-                QVERIFY(crop.storedArea().width() >= 24 && crop.storedArea().height() >= 24);
-                QCOMPARE(crop.shownArea(), crop.storedArea());
+                    QVERIFY(frame.contains(crop.storedArea()));
+                    QVERIFY(crop.storedArea().width() >= smallest.width()
+                            && crop.storedArea().height() >= smallest.height());
+                    QCOMPARE(crop.shownArea(), crop.storedArea());
+                }
             }
         }
     }

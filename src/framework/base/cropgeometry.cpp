@@ -48,6 +48,14 @@ double turnedRatio(double ratio, int angle)
     return isSideways(angle) ? 1 / ratio : ratio;
 }
 
+QSize smallestSize(const QSize& minimum, const QSize& frame)
+{
+    const auto within = [](int smallest, int length) {
+        return length > 0 ? std::min(smallest, length) : smallest;
+    };
+    return {within(minimum.width(), frame.width()), within(minimum.height(), frame.height())};
+}
+
 std::optional<QSize> fittedToRatio(const QSize& size, double ratio, const QSize& minimum)
 {
     QSize fitted(size.width(), truncated(size.width() / ratio));

@@ -46,6 +46,9 @@ std::optional<double> fixedRatio(const QString& name, const QSize& picture);
 /// What becomes of a ratio when the picture is turned by that angle, or back.
 double turnedRatio(double ratio, int angle);
 
+/// The smallest size that an area may have in that frame: the minimum, or the whole frame's length where
+/// the frame is shorter. A frame of unknown size leaves the minimum as it is.
+QSize smallestSize(const QSize& minimum, const QSize& frame);
 /// The largest size of that ratio within the given one; none if it would fall below the minimum height.
 std::optional<QSize> fittedToRatio(const QSize& size, double ratio, const QSize& minimum);
 /// How large the area may be with its corner where it is. One that lies inside the frame may always keep

@@ -1,5 +1,6 @@
 #include "framework/widgets/kxdefaultsmenupanel.h"
 
+#include "foundation/kxmessagebox.h"
 #include "framework/base/hostmode.h"
 
 #include <QMenu>
@@ -83,19 +84,32 @@ void KxDefaultsMenuPanel::on_saveasDefault()
 {
     if (!confirm(menuTexts().saveQuestion))
         return;
+    bool written = true;
     if (const std::optional<int> index = indexToSave(); index && model())
-        model()->saveAsCustomDefault(m_type, *index);
+        written = model()->saveAsCustomDefault(m_type, *index);
     defaultsSaved();
+    if (!written)
+        reportUnwrittenDefaults();
 }
 
 void KxDefaultsMenuPanel::on_removeCustomDefault()
 {
     if (!confirm(menuTexts().factoryQuestion))
         return;
-    if (model())
-        KxEffectModel::removeCustomDefault(m_type);
+    const bool written = !model() || KxEffectModel::removeCustomDefault(m_type);
     on_restoreBtn_clicked();
     customDefaultRemoved();
+    if (!written)
+        reportUnwrittenDefaults();
+}
+
+void KxDefaultsMenuPanel::reportUnwrittenDefaults()
+{
+    // The defaults hold until the host quits, so the menu shows them as they are; only the next run would
+    // have lost them without a word.
+    KxMessageBox::info(tr("The defaults could not be saved. Make sure that the folder of the preferences can "
+                          "be written to and that its disk is not full, then try again."),
+                       {}, msgBoxParent(), true);
 }
 
 void KxDefaultsMenuPanel::on_applyTo()

@@ -58,6 +58,7 @@ private:
     void on_saveasDefault();
     void on_removeCustomDefault();
     void on_applyTo();
+    void reportUnwrittenDefaults();
 
     QAction* m_actRestoreDefaults = nullptr;
     QAction* m_actSaveAsDefault = nullptr;

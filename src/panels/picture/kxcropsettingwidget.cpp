@@ -232,7 +232,8 @@ QRect KxCropSettingWidget::storedArea() const
 
 QSize KxCropSettingWidget::minimumCropSize() const
 {
-    return {stored(CropKey::MinWidth).toInt(), stored(CropKey::MinHeight).toInt()};
+    return smallestSize({stored(CropKey::MinWidth).toInt(), stored(CropKey::MinHeight).toInt()},
+                        getVideoSize());
 }
 
 QSize KxCropSettingWidget::getCropSize() const

@@ -1,5 +1,6 @@
 #include "foundation/kxapplication.h"
 #include "support/kxtest.h"
+#include "support/unwritablepreferences.h"
 
 #include <QElapsedTimer>
 #include <QLockFile>
@@ -78,6 +79,25 @@ private slots:
         QString application;
         QVERIFY(live.getLockInfo(&owner, &host, &application));
         QCOMPARE(owner, QCoreApplication::applicationPid());
+    }
+
+    void aWriteThatFailsIsReported()
+    {
+        KxPref& preferences = *KxApplication::pref();
+        {
+            const UnwritablePreferences readOnly;
+            QVERIFY(!preferences.setValue("lost", 1, true));
+            QCOMPARE(preferences.value("lost"), 1);
+            QVERIFY(!preferences.remove("lost", true));
+            QVERIFY(preferences.setValue("later", 2));
+        }
+        // Once the folder can be written to again, so can the file.
+        QVERIFY(preferences.setValue("kept", 3, true));
+        QFile file(lockPath().chopped(QByteArray(".lock").size()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.contains("kept=3") && written.contains("later=2") && !written.contains("lost"),
+                 written.constData());
     }
 };
 

@@ -4,7 +4,10 @@
 #include "support/testmodel.h"
 #include "task/converttaskproductinfo.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 using namespace std::chrono_literals;
@@ -31,6 +34,19 @@ Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
 Dialogue: 0,0:00:01.00,0:00:01.50,Top,,0,0,0,,{\pos(320,10)\c&H00FF00&}HELLO\NHELLO
 Dialogue: 0,0:00:01.00,0:00:01.50,Top,,0,0,0,,{\pos(20,20)\p1}m 0 0 l 9 0 9 9 0 9
 )";
+
+/// A video whose only stream is a text track with this one cue, on show for its first ten seconds.
+QString videoWithCue(const QTemporaryDir& folder, const QByteArray& text)
+{
+    QFile cue(folder.filePath("cue.srt"));
+    if (!cue.open(QIODevice::WriteOnly) || cue.write("1\n00:00:00,000 --> 00:00:10,000\n" + text + "\n") < 0)
+        return {};
+    cue.close();
+    const QString video = folder.filePath("cue.mkv");
+    const int status = QProcess::execute(
+        KX_FFMPEG_PROGRAM, {"-nostdin", "-v", "error", "-i", cue.fileName(), "-c:s", "copy", video});
+    return status == 0 ? video : QString();
+}
 
 /// The bounds of the pixels that have exactly that colour.
 QRect areaOf(const QImage& image, const QColor& color)
@@ -168,6 +184,39 @@ private slots:
 
         f.set(UseDefaultFontStyle, false);
         QCOMPARE(f.area(Qt::red), text);
+    }
+
+    void aCueOfAnyLengthDrawsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("one line") << QByteArray(1 << 20, 'W');
+        QTest::newRow("words") << QByteArray("Who was there? ").repeated(1 << 16);
+        QTest::newRow("lines") << QByteArray("WWWW WWWW\n").repeated(1 << 16);
+    }
+    void aCueOfAnyLengthDrawsAtOnce()
+    {
+        QFETCH(QByteArray, text);
+        const QTemporaryDir folder;
+        const QString video = videoWithCue(folder, text);
+        QVERIFY(!video.isEmpty());
+        Fixture f;
+        f.checkStream();
+        f.set(StreamIndex, 0);
+        f.overlay.setItem(f.model.get(), {{SourceKey::Path, video}});
+        QSignalSpy changed(&f.overlay, &OverlayRenderer::changed);
+        QVERIFY(f.layer().isNull());
+        QVERIFY(changed.wait());
+
+        // Some frames, for a slow build on a busy machine; uncut, the first of these took over a second.
+        constexpr qint64 kSlowestDrawingMs = 200;
+        for (const bool styled : {false, true}) {
+            f.set(UseCustomStyle, styled);
+            QElapsedTimer drawing;
+            drawing.start();
+            QVERIFY(!f.layer().isNull());
+            QCOMPARE_LT(drawing.elapsed(), kSlowestDrawingMs);
+        }
+        QVERIFY2(logText().contains("it is cut to its first"), qPrintable(logText()));
     }
 
     void theFirstFrameHasItsTextBeforePlaying()

@@ -3,6 +3,7 @@
 #include "support/expectedboxes.h"
 #include "support/settingsmenu.h"
 #include "support/testmodel.h"
+#include "support/unwritablepreferences.h"
 
 #include <QDialog>
 #include <QSignalSpy>
@@ -141,6 +142,37 @@ private slots:
         QCOMPARE(color.box()->value(), 0);
         QCOMPARE(menuEntries(color.panel), MenuState::AtFactoryDefaults);
         QVERIFY(child(color.panel, "restoreBtn")->isEnabled());
+    }
+
+    void defaultsThatCannotBeWrittenAreReported()
+    {
+        const QString save = "Are you sure you want to save the image settings as defaults?";
+        const QString factory = "Are you sure you want to restore the image settings to factory defaults?";
+        const QString unwritten =
+            "The defaults could not be saved. Make sure that the folder of the preferences "
+            "can be written to and that its disk is not full, then try again.";
+        ColorFixture color;
+        color.slider()->setValue(20);
+        {
+            const UnwritablePreferences readOnly;
+            ExpectedBoxes boxes;
+            boxes.message(save, QMessageBox::Yes).message(unwritten);
+            chooseEntry(color.panel, "Save As Default Settings");
+            QVERIFY(boxes.allAnswered());
+            // They hold until the host quits.
+            QCOMPARE(menuEntries(color.panel), MenuState::AtSavedDefaults);
+            QCOMPARE(ColorFixture().box()->value(), 20);
+
+            boxes.message(factory, QMessageBox::Yes).message(unwritten);
+            chooseEntry(color.panel, "Restore Factory Defaults");
+            QVERIFY(boxes.allAnswered());
+            QCOMPARE(color.box()->value(), 0);
+            QCOMPARE(menuEntries(color.panel), MenuState::AtFactoryDefaults);
+        }
+        color.slider()->setValue(5);
+        ExpectedBoxes boxes;
+        boxes.message(save, QMessageBox::Yes);
+        chooseEntry(color.panel, "Save As Default Settings");
     }
 
     void returnOnTheSettingsButtonRestoresNothing()

@@ -157,6 +157,41 @@ private slots:
         QCOMPARE(crop.storedArea().size(), QSize(100, 200));
     }
 
+    void aPictureNarrowerThanTheSmallestCropIsTheSmallestCrop_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QRect>("expected");
+
+        QTest::newRow("narrow, kept")
+            << QSize(16, 16384) << CropRatio::Original << "height" << 8192 << QRect(0, 0, 16, 8192);
+        QTest::newRow("narrow, free") << QSize(16, 16384) << ""
+                                      << "height" << 8192 << QRect(0, 0, 16, 8192);
+        QTest::newRow("low, kept") << QSize(16384, 16) << CropRatio::Original << "width" << 8192
+                                   << QRect(0, 0, 8192, 16);
+        QTest::newRow("small, top") << QSize(10, 10) << ""
+                                    << "top" << 5 << QRect(0, 0, 10, 10);
+        QTest::newRow("narrow, left") << QSize(20, 100) << ""
+                                      << "left" << 5 << QRect(0, 0, 20, 100);
+    }
+    void aPictureNarrowerThanTheSmallestCropIsTheSmallestCrop()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QString, ratio);
+        QFETCH(QString, box);
+        QFETCH(int, value);
+        CropFixture crop({}, ratio, frame);
+        QCOMPARE(crop.shownArea(), QRect(QPoint(), frame));
+
+        crop.box(box)->setValue(value);
+        QTEST(crop.storedArea(), "expected");
+        QTEST(crop.shownArea(), "expected");
+        crop.click("btnRotation");
+        QCOMPARE(crop.storedArea() & QRect(QPoint(), frame), crop.storedArea());
+    }
+
     void restoringAsksInTheMovieMode()
     {
         KxHostMode::s_appfor = KxHostMode::Movies;
