@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kLogSource[] = "kx3deffectdialogprivate";
 constexpr int kDefaultDepth = 4;
-constexpr int kWidthAlignment = 4;
 constexpr int kValueColumn = 1;
 
 bool asksForFixedSize(const QString& requested)
@@ -276,7 +275,7 @@ bool Kx3DEffectDialogPrivate::makeAVSScript(bool is3DSrc, StereoFormat type)
     setItemValue(ThreeDKey::DestModel, int(type));
     const ShellContentType content = shellSrcContentType(is3DSrc, type);
     renewIndexFile();
-    outputWidth -= outputWidth % kWidthAlignment;
+    setOutputSize(scriptViewSize({outputWidth, outputHeight}));
 
     ScriptSettings settings = scriptSettings(is3DSrc, type);
     getWidthHeightBySrcMode(settings.viewSize.rwidth(), settings.viewSize.rheight());
