@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 using Placeholders = QMap<QString, QString>;
@@ -133,8 +135,11 @@ Placeholders cuttingValues(StereoFormat source, ShellContentType content, const 
 double displayRatio(const ScriptSettings& settings)
 {
     // A source of unknown size is taken to fill the view.
-    return settings.sourceSize.isEmpty() ? aspectRatio(settings.viewSize)
-                                         : viewAspectRatio(settings.sourceSize, settings.source);
+    if (settings.sourceSize.isEmpty())
+        return aspectRatio(settings.viewSize);
+    if (settings.sourceAspectRatio > 0 && std::isfinite(settings.sourceAspectRatio))
+        return viewAspectRatio(settings.sourceAspectRatio, settings.source);
+    return viewAspectRatio(settings.sourceSize, settings.source);
 }
 
 double outputFrameRate(double sourceRate)

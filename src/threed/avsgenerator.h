@@ -16,8 +16,9 @@ struct ScriptSettings
     StereoFormat source = StereoFormat::Source2D;
     StereoFormat output = StereoFormat::Anaglyph;
     QSize sourceSize;
-    QSize viewSize; ///< Of one view of the output.
-    int depth = 0;  ///< How far a 2D picture is widened, in half per cent.
+    double sourceAspectRatio = 0; ///< The shape of the source's frame on screen; 0 for square pixels.
+    QSize viewSize;               ///< Of one view of the output.
+    int depth = 0;                ///< How far a 2D picture is widened, in half per cent.
     bool swapChecked = false;
     bool swapHidden = false; ///< Only the anaglyph of a 3D source heeds a hidden swap box.
     double frameRate = 0;

@@ -254,8 +254,7 @@ void Kx3DEffectDialogPrivate::setPreviewInfo()
 {
     if (!q->item)
         return;
-    const KxEffectModel* model = q->item->data()->effectData();
-    auto info = model->data(EffectKey::AvsInfo, EffectType::Effect, kTypeItem).value<PreviewCellInfo>();
+    PreviewCellInfo info = hostPreview();
     if (srcPage) {
         info.url = sourcePath();
     } else {
@@ -308,6 +307,7 @@ ScriptSettings Kx3DEffectDialogPrivate::scriptSettings(bool is3DSrc, StereoForma
             .source = srcModel,
             .output = type,
             .sourceSize = srcSize(),
+            .sourceAspectRatio = hostPreview().displayAspectRatio,
             .viewSize = {outputWidth, outputHeight},
             .depth = ui->sliderDepth->value(),
             .swapChecked = ui->chkSwap->isChecked(),
@@ -318,6 +318,14 @@ ScriptSettings Kx3DEffectDialogPrivate::scriptSettings(bool is3DSrc, StereoForma
             .sourcePath = sourcePath(),
             .indexPath = itemValue(ThreeDKey::CurrentIndex).toString(),
             .applicationDir = QCoreApplication::applicationDirPath()};
+}
+
+PreviewCellInfo Kx3DEffectDialogPrivate::hostPreview() const
+{
+    if (!q->item)
+        return {};
+    const KxEffectModel* model = q->item->data()->effectData();
+    return model->data(EffectKey::AvsInfo, EffectType::Effect, kTypeItem).value<PreviewCellInfo>();
 }
 
 QString Kx3DEffectDialogPrivate::sourcePath() const

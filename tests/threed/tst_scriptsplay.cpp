@@ -41,8 +41,8 @@ struct Conversion
     ScriptSettings settings;
 };
 
-/// Every conversion that the wizard offers for a source of that size, with the output size following the
-/// source's, and the paths and numbers of the fixtures.
+/// Every conversion that the wizard offers for a source of that size and of square pixels, with the output
+/// size following the source's, and the paths and numbers of the fixtures.
 QList<Conversion> conversionsOf(const QSize& source)
 {
     using enum StereoFormat;
@@ -55,6 +55,7 @@ QList<Conversion> conversionsOf(const QSize& source)
                                     .source = layout,
                                     .output = output,
                                     .sourceSize = source,
+                                    .sourceAspectRatio = aspectRatio(source),
                                     .viewSize = viewSizeOf(source, layout),
                                     .depth = 4,
                                     .swapChecked = swapped,
