@@ -29,6 +29,36 @@ void checkSize(const QSize& size)
         throw Error{Error::tr("a picture of %1x%2 is too large").arg(size.width()).arg(size.height())};
 }
 
+/// A picture in YUV has its colour at half resolution, so the engine keeps its sides even. From RGB the
+/// picture is converted, and from YUV resized; the engine words the refusal by which.
+void checkYuvSize(const QSize& size, Colours from)
+{
+    // A size that no picture can have is the greater fault.
+    checkSize(size);
+    const bool oddWidth = size.width() % 2 != 0;
+    if (!oddWidth && size.height() % 2 == 0)
+        return;
+    if (from == Colours::Rgb) {
+        throw Error{oddWidth ? Error::tr("Convert: Cannot convert if width isn't mod2!")
+                             : Error::tr("Convert: Cannot convert if height isn't mod2!")};
+    }
+    throw Error{oddWidth ? Error::tr("Resize: YUV image can only be resized to Mod 2 (width).")
+                         : Error::tr("Resize: YUV image can only be resized to Mod 2 (height).")};
+}
+
+/// In the order in which the engine looks at them.
+void checkYuvCrop(const QPoint& origin, const QSize& size)
+{
+    if (origin.x() % 2 != 0)
+        throw Error{Error::tr("Crop: YUV image can only be cropped by Mod 2 (left side).")};
+    if (size.width() % 2 != 0)
+        throw Error{Error::tr("Crop: YUV image can only be cropped by Mod 2 (right side).")};
+    if (origin.y() % 2 != 0)
+        throw Error{Error::tr("Crop: YUV image can only be cropped by Mod 2 (top).")};
+    if (size.height() % 2 != 0)
+        throw Error{Error::tr("Crop: YUV image can only be cropped by Mod 2 (bottom).")};
+}
+
 double checkedRate(double frameRate)
 {
     if (!(frameRate > 0 && frameRate <= kMaxFrameRate))
@@ -83,7 +113,7 @@ bool onlyConverts(const Picture& picture)
 /// Even, where that is possible, so that colour at half resolution stays in its place.
 int evenLength(double length, int limit)
 {
-    return length > limit - 1 ? limit : std::clamp(2 * qRound(length / 2), 1, limit);
+    return length > limit - 1 ? limit : std::clamp(2 * qRound(length / 2), std::min(2, limit), limit);
 }
 
 void collect(const Picture& picture, std::vector<const Picture*>& found)
@@ -110,6 +140,8 @@ PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours)
 {
     if (size == picture->size && colours == picture->colours)
         return picture;
+    if (colours == Colours::Yuv)
+        checkYuvSize(size, picture->colours);
     // One pass converts and resizes in a third of the time of two.
     const bool onePass = onlyConverts(*picture) && picture->colours == colours;
     return converted(onePass ? picture->inputs.front() : picture, size, colours);
@@ -124,12 +156,17 @@ PicturePtr cropped(const PicturePtr& picture, const QPoint& origin, const QSize&
                         .arg(picture->size.width())
                         .arg(picture->size.height())};
     }
+    if (picture->colours == Colours::Yuv)
+        checkYuvCrop(origin, size);
     return size == picture->size ? picture : derive(Operation::Crop{origin}, {picture}, size);
 }
 
 PicturePtr letterBoxed(const PicturePtr& picture, double displayRatio, const QSize& size)
 {
-    checkSize(size);
+    if (picture->colours == Colours::Yuv)
+        checkYuvSize(size, Colours::Yuv);
+    else
+        checkSize(size);
     const QSize fitted(evenLength(size.height() * displayRatio, size.width()),
                        evenLength(size.width() / displayRatio, size.height()));
     PicturePtr inner = scaled(picture, fitted, picture->colours);

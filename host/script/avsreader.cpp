@@ -48,8 +48,11 @@ QString describe(const Error& error)
     QString reason = error.text.simplified();
     if (reason.size() > kMaxReasonLength)
         reason = reason.left(kMaxReasonLength / 2) + QChar(u'…') + reason.right(kMaxReasonLength / 2);
-    return error.line ? Error::tr("Script error in line %1: %2.").arg(QString::number(error.line), reason)
-                      : Error::tr("The script cannot be played: %1.").arg(reason);
+    // The engine's own words end their sentences themselves.
+    if (!reason.endsWith('.') && !reason.endsWith('!'))
+        reason += '.';
+    return error.line ? Error::tr("Script error in line %1: %2").arg(QString::number(error.line), reason)
+                      : Error::tr("The script cannot be played: %1").arg(reason);
 }
 
 } // namespace

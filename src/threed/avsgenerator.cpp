@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 using Placeholders = QMap<QString, QString>;
@@ -15,6 +17,9 @@ constexpr char kHeaderScript[] = "/AVSScripts/Pattern/StandardHeader.pat";
 constexpr char kToYv12[] = R"(.swscale(colorspace="yv12"))";
 constexpr double kHighestFrameRate = 100;
 constexpr double kFallbackFrameRate = 25;
+constexpr int kWidthAlignment = 4;
+// Every script ends in YUV, whose colour is at half resolution.
+constexpr int kHeightAlignment = 2;
 
 /// In one pass, so that a path which looks like a placeholder stays as it is.
 QString filled(const QString& text, const Placeholders& values)
@@ -93,21 +98,48 @@ Placeholders layoutValues(ShellContentType content, const QString& colorArea, co
     return {};
 }
 
-/// Turns the cuts that do not fit the source into comments.
-Placeholders cuttingValues(StereoFormat source)
+struct Halves
 {
-    if (isTopBottom(source))
-        return {{"$REM_TB", ""}, {"$REM_LR", "#"}};
-    if (isSideBySide(source) || source == StereoFormat::Anaglyph)
-        return {{"$REM_TB", "#"}, {"$REM_LR", ""}};
-    return {};
+    int length;
+    int secondStart;
+};
+
+/// A picture in YUV has its colour at half resolution, so the engine cuts it only at even places: halves
+/// of an odd length each lose a line, on the side where they meet (854 wide: 426 at 0 and at 428).
+Halves halvesOf(int length, bool cutInYuv)
+{
+    const int half = length / 2;
+    if (!cutInYuv || half % 2 == 0)
+        return {half, half};
+    return {half - 1, half + 1};
+}
+
+/// Where the views are cut out, with the cuts that do not fit the source turned into comments. Those keep
+/// the plain halves, and so do the cuts of a picture in RGB, which may lie anywhere.
+Placeholders cuttingValues(StereoFormat source, ShellContentType content, const QSize& frame)
+{
+    const bool above = isTopBottom(source);
+    const bool beside = isSideBySide(source) || source == StereoFormat::Anaglyph;
+    const bool inYuv = content != ShellContentType::Anaglyph;
+    const Halves across = halvesOf(frame.width(), beside && inYuv);
+    const Halves down = halvesOf(frame.height(), above && inYuv);
+    Placeholders values{{"$HALF_WIDTH", QString::number(across.length)},
+                        {"$DEPENDS_LEFT", QString::number(across.secondStart)},
+                        {"$HALF_HEIGHT", QString::number(down.length)},
+                        {"$DEPENDS_TOP", QString::number(down.secondStart)}};
+    if (above || beside)
+        values.insert({{"$REM_TB", above ? "" : "#"}, {"$REM_LR", above ? "#" : ""}});
+    return values;
 }
 
 double displayRatio(const ScriptSettings& settings)
 {
     // A source of unknown size is taken to fill the view.
-    return settings.sourceSize.isEmpty() ? aspectRatio(settings.viewSize)
-                                         : viewAspectRatio(settings.sourceSize, settings.source);
+    if (settings.sourceSize.isEmpty())
+        return aspectRatio(settings.viewSize);
+    if (settings.sourceAspectRatio > 0 && std::isfinite(settings.sourceAspectRatio))
+        return viewAspectRatio(settings.sourceAspectRatio, settings.source);
+    return viewAspectRatio(settings.sourceSize, settings.source);
 }
 
 double outputFrameRate(double sourceRate)
@@ -160,9 +192,16 @@ QString anaglyphLines(bool swapped)
     return filled(AVS_SHELL_COLOR, anaglyphViews("baseview", "dependsview", swapped));
 }
 
-QString completeScript(const QString& text, ShellContentType content, const QString& colorArea,
-                       const ScriptSettings& settings)
+QSize scriptViewSize(const QSize& view)
 {
+    return {view.width() - view.width() % kWidthAlignment, view.height() - view.height() % kHeightAlignment};
+}
+
+QString completeScript(const QString& text, ShellContentType content, const QString& colorArea,
+                       const ScriptSettings& requested)
+{
+    ScriptSettings settings = requested;
+    settings.viewSize = scriptViewSize(requested.viewSize);
     // A quoted path brings its own quotes, so it replaces those of the template too.
     Placeholders values{
         {R"("$HEADER")", Avs::quotedPath(settings.applicationDir + kHeaderScript)},
@@ -172,8 +211,6 @@ QString completeScript(const QString& text, ShellContentType content, const QStr
         {"$AudioTrack", QString::number(settings.audioIndex)},
         {"$WIDTH", QString::number(settings.sourceSize.width())},
         {"$HEIGHT", QString::number(settings.sourceSize.height())},
-        {"$HALF_WIDTH", QString::number(settings.sourceSize.width() / 2)},
-        {"$HALF_HEIGHT", QString::number(settings.sourceSize.height() / 2)},
         {"$OutputWidth", QString::number(settings.viewSize.width())},
         {"$OutputHeight", QString::number(settings.viewSize.height())},
         {"$OutputFrameRate", QString::number(outputFrameRate(settings.frameRate))},
@@ -181,7 +218,7 @@ QString completeScript(const QString& text, ShellContentType content, const QStr
         {"$VideoFormat", ""},
         {"$VideoResize", ""},
     };
-    values.insert(cuttingValues(settings.source));
+    values.insert(cuttingValues(settings.source, content, settings.sourceSize));
     values.insert(layoutValues(content, colorArea, settings));
     return filled(AVS_HEADER + text, values);
 }

@@ -16,8 +16,9 @@ struct ScriptSettings
     StereoFormat source = StereoFormat::Source2D;
     StereoFormat output = StereoFormat::Anaglyph;
     QSize sourceSize;
-    QSize viewSize; ///< Of one view of the output.
-    int depth = 0;  ///< How far a 2D picture is widened, in half per cent.
+    double sourceAspectRatio = 0; ///< The shape of the source's frame on screen; 0 for square pixels.
+    QSize viewSize;               ///< Of one view of the output.
+    int depth = 0;                ///< How far a 2D picture is widened, in half per cent.
     bool swapChecked = false;
     bool swapHidden = false; ///< Only the anaglyph of a 3D source heeds a hidden swap box.
     double frameRate = 0;
@@ -53,9 +54,13 @@ bool hasOutputLayout(ShellContentType content);
 QString scriptTemplate(const ScriptSettings& settings);
 /// The lines that merge the views of a 3D source into an anaglyph.
 QString anaglyphLines(bool swapped);
+/// The largest size of one view that a script can make within that one: its width a multiple of 4, and
+/// its height even.
+QSize scriptViewSize(const QSize& view);
 /// Fills the rest of a template and puts the header in front. The colour area holds the anaglyph's lines.
+/// The view gets the script's size for the one requested.
 QString completeScript(const QString& text, ShellContentType content, const QString& colorArea,
-                       const ScriptSettings& settings);
+                       const ScriptSettings& requested);
 /// All of the above in one go, for a script that is made without the 3D page.
 QString composeScript(const ScriptSettings& settings);
 

@@ -9,14 +9,15 @@ inline constexpr char AVS_HEADER[] =
     "import(\"$HEADER\")\n"
     "SetMemoryMax(16)\n";
 
-/// Any conversion of a 3D source. One pair of the lines that cut out the views becomes a comment.
+/// Any conversion of a 3D source. One pair of the lines that cut out the views becomes a comment. The
+/// second view of a pair need not begin where the first one ends, as a picture in YUV is cut at even places.
 inline constexpr char AVS_SHELL_3D_NEW[] =
     "clip = ffmpegSource(\"$FILENAME\", threads=$VideoThreads,atrack=$AudioTrack, seekmode = 3, cachefile = \"$FFINDEX\", colorspace = \"yv12\")\n"
     " \n"
     "$REM_TBbaseview\t= clip.crop(0, 0, $WIDTH, $HALF_HEIGHT) \n"
-    "$REM_TBdependsview = clip.crop(0, $HALF_HEIGHT, $WIDTH, $HALF_HEIGHT)\n"
+    "$REM_TBdependsview = clip.crop(0, $DEPENDS_TOP, $WIDTH, $HALF_HEIGHT)\n"
     "$REM_LRbaseview\t= clip.crop(0, 0, $HALF_WIDTH, $HEIGHT)\n"
-    "$REM_LRdependsview\t= clip.crop($HALF_WIDTH, 0, $HALF_WIDTH, $HEIGHT)\n"
+    "$REM_LRdependsview\t= clip.crop($DEPENDS_LEFT, 0, $HALF_WIDTH, $HEIGHT)\n"
     "\n"
     "OutputWidth=$OutputWidth \n"
     "OutputHeight=$OutputHeight\n"

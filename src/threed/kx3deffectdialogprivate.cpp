@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kLogSource[] = "kx3deffectdialogprivate";
 constexpr int kDefaultDepth = 4;
-constexpr int kWidthAlignment = 4;
 constexpr int kValueColumn = 1;
 
 bool asksForFixedSize(const QString& requested)
@@ -255,8 +254,7 @@ void Kx3DEffectDialogPrivate::setPreviewInfo()
 {
     if (!q->item)
         return;
-    const KxEffectModel* model = q->item->data()->effectData();
-    auto info = model->data(EffectKey::AvsInfo, EffectType::Effect, kTypeItem).value<PreviewCellInfo>();
+    PreviewCellInfo info = hostPreview();
     if (srcPage) {
         info.url = sourcePath();
     } else {
@@ -276,7 +274,7 @@ bool Kx3DEffectDialogPrivate::makeAVSScript(bool is3DSrc, StereoFormat type)
     setItemValue(ThreeDKey::DestModel, int(type));
     const ShellContentType content = shellSrcContentType(is3DSrc, type);
     renewIndexFile();
-    outputWidth -= outputWidth % kWidthAlignment;
+    setOutputSize(scriptViewSize({outputWidth, outputHeight}));
 
     ScriptSettings settings = scriptSettings(is3DSrc, type);
     getWidthHeightBySrcMode(settings.viewSize.rwidth(), settings.viewSize.rheight());
@@ -309,6 +307,7 @@ ScriptSettings Kx3DEffectDialogPrivate::scriptSettings(bool is3DSrc, StereoForma
             .source = srcModel,
             .output = type,
             .sourceSize = srcSize(),
+            .sourceAspectRatio = hostPreview().displayAspectRatio,
             .viewSize = {outputWidth, outputHeight},
             .depth = ui->sliderDepth->value(),
             .swapChecked = ui->chkSwap->isChecked(),
@@ -319,6 +318,14 @@ ScriptSettings Kx3DEffectDialogPrivate::scriptSettings(bool is3DSrc, StereoForma
             .sourcePath = sourcePath(),
             .indexPath = itemValue(ThreeDKey::CurrentIndex).toString(),
             .applicationDir = QCoreApplication::applicationDirPath()};
+}
+
+PreviewCellInfo Kx3DEffectDialogPrivate::hostPreview() const
+{
+    if (!q->item)
+        return {};
+    const KxEffectModel* model = q->item->data()->effectData();
+    return model->data(EffectKey::AvsInfo, EffectType::Effect, kTypeItem).value<PreviewCellInfo>();
 }
 
 QString Kx3DEffectDialogPrivate::sourcePath() const

@@ -5,6 +5,7 @@
 #include "threed/storedsetting.h"
 
 class KxGlVideoPlayer;
+struct PreviewCellInfo;
 class QComboBox;
 class QLabel;
 class Ui_Kx3DDialog;
@@ -87,6 +88,8 @@ private:
     bool isSrcModelKnown() const;
     void followSource(const QSize& view);
     QString sourcePath() const;
+    /// What the host tells of the source, its shape on screen among it.
+    PreviewCellInfo hostPreview() const;
     ScriptSettings scriptSettings(bool is3DSrc, StereoFormat type) const;
     void renewIndexFile();
 

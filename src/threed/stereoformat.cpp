@@ -41,7 +41,12 @@ double aspectRatio(const QSize& size)
 
 double viewAspectRatio(const QSize& frame, StereoFormat format)
 {
-    return aspectRatio(frame) / aspectRatio(viewGrid(format));
+    return viewAspectRatio(aspectRatio(frame), format);
+}
+
+double viewAspectRatio(double frameAspectRatio, StereoFormat format)
+{
+    return frameAspectRatio / aspectRatio(viewGrid(format));
 }
 
 QString sizeText(const QSize& size)

@@ -29,6 +29,8 @@ QSize frameSizeOf(const QSize& view, StereoFormat format);
 double aspectRatio(const QSize& size);
 /// The aspect ratio of one view of such a frame, exact also where a side cannot be halved.
 double viewAspectRatio(const QSize& frame, StereoFormat format);
+/// The same for a frame that is shown at that aspect ratio, as one of pixels that are not square is.
+double viewAspectRatio(double frameAspectRatio, StereoFormat format);
 
 /// As "1280x720".
 QString sizeText(const QSize& size);

@@ -52,7 +52,32 @@ private slots:
         QFETCH(StereoFormat, source);
         QFETCH(StereoFormat, output);
         QFETCH(QString, script);
-        QCOMPARE(composeScript(conversion(source, output)).split('\n'), (kHeader + script).split('\n'));
+        ScriptSettings settings = conversion(source, output);
+        QCOMPARE(composeScript(settings).split('\n'), (kHeader + script).split('\n'));
+        // As a host tells it of square pixels.
+        settings.sourceAspectRatio = 1281.0 / 721;
+        QCOMPARE(composeScript(settings).split('\n'), (kHeader + script).split('\n'));
+    }
+
+    void showsEachViewInTheShapeOfTheSource_data()
+    {
+        QTest::addColumn<StereoFormat>("source");
+        QTest::addColumn<double>("shape");
+        QTest::addColumn<QString>("ratio");
+        QTest::newRow("16:9 PAL") << Source2D << 16.0 / 9 << "1.778";
+        QTest::newRow("16:9 PAL side by side") << SideBySide << 16.0 / 9 << "0.889";
+        QTest::newRow("16:9 PAL side by side, half width") << SideBySideHalf << 16.0 / 9 << "1.778";
+        QTest::newRow("16:9 PAL top and bottom") << TopBottom << 16.0 / 9 << "3.556";
+        QTest::newRow("4:3 PAL") << Source2D << 4.0 / 3 << "1.333";
+    }
+    void showsEachViewInTheShapeOfTheSource()
+    {
+        QFETCH(StereoFormat, source);
+        QFETCH(double, shape);
+        ScriptSettings settings = conversion(source, source == Source2D ? SideBySide : Anaglyph);
+        settings.sourceSize = {720, 576};
+        settings.sourceAspectRatio = shape;
+        QTEST(composeScript(settings).section("baseview.DisplayRatio(", 1).section(')', 0, 0), "ratio");
     }
 
     void stacksTheViews_data()

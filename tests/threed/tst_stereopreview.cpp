@@ -1,4 +1,7 @@
+#include "effectdata/effectkeys.h"
+#include "media/mediaprobe.h"
 #include "player/kxmediapreviewwidget.h"
+#include "player/previewcellinfo.h"
 #include "wizardfixture.h"
 
 #include <QSlider>
@@ -24,6 +27,20 @@ QString quarters(const WizardFixture& f)
     for (const QPoint offset : {QPoint(-20, -20), {20, -20}, {-20, 20}, {20, 20}})
         names << colourName(image.pixelColor(image.rect().center() + offset));
     return names.join(' ');
+}
+
+/// Where the preview is light.
+QRect lightArea(const WizardFixture& f)
+{
+    const QImage image = f.find("renderVideo")->grab().toImage();
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).lightness() > 128)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
 }
 
 } // namespace
@@ -79,6 +96,27 @@ private slots:
         QTRY_COMPARE(quarters(f), straight);
         f.click("chkSwap");
         QTRY_COMPARE(quarters(f), swapped);
+    }
+
+    void aSourceOfWidePixelsKeepsItsShape()
+    {
+        // As a host fills the item.
+        const QString path = clipPath("wide-pixels.mkv");
+        const std::optional<MediaInfo> media = probeMedia(path);
+        QVERIFY(media);
+        WizardFixture f(media->videoSize, {}, path);
+        PreviewCellInfo source;
+        source.url = path;
+        source.displayAspectRatio = media->displayAspectRatio;
+        f.item.data()->effectData()->setData(EffectKey::AvsInfo, QVariant::fromValue(source),
+                                             EffectType::Effect, kTypeItem);
+
+        f.click("btn2dto3d");
+        QCOMPARE(f.currentScript().count("DisplayRatio(1.778)"), 2);
+        QTRY_VERIFY(lightArea(f).height() > 20);
+        const QRect disc = lightArea(f);
+        QVERIFY2(qAbs(double(disc.width()) / disc.height() - 1) < 0.1,
+                 qPrintable(QString("%1x%2").arg(disc.width()).arg(disc.height())));
     }
 
     void aQuickSecondSwapReachesThePreview()

@@ -45,7 +45,8 @@ private slots:
 
         QString error;
         const auto plan = Avs::readScript(
-            scriptFile(afterSource(lines + "\nRETURN clip.swscale(height=2, width=n)\nnever.reached")),
+            scriptFile(afterSource(lines + "\nRETURN clip.swscale(height=2, width=n, colorspace=\"rgb32\")"
+                                   + "\nnever.reached")),
             &error);
 
         QVERIFY2(plan, qPrintable(error));
@@ -108,6 +109,21 @@ private slots:
         row("crop to the right", "clip.Crop(2, 0, 320, 180)", 2, "within the picture of 320x180");
         row("crop above", "clip.Crop(0, -2, 8, 8)", 2, "within the picture");
         row("crop far below", "clip.Crop(0, 2147483647, 8, 2147483647)", 2, "within the picture");
+        const QString crops = ": Crop: YUV image can only be cropped by Mod 2 ";
+        row("odd left of YUV", "clip.Crop(1, 1, 7, 7)", 2, crops + "(left side).");
+        row("odd width of YUV", "clip.Crop(0, 1, 7, 7)", 2, crops + "(right side).");
+        row("odd top of YUV", "clip.Crop(0, 1, 8, 7)", 2, crops + "(top).");
+        row("odd height of YUV", "\nclip.Crop(2, 2, 8, 7)", 3, crops + "(bottom).");
+        const QString rgb = "clip.swscale(colorspace=\"rgb32\")";
+        row("odd width to YUV", rgb + ".Crop(1, 0, 7, 8).swscale(colorspace=\"yv12\")", 2,
+            ": Convert: Cannot convert if width isn't mod2!");
+        row("odd height to YUV", rgb + ".swscale(colorspace=\"yv12\", width=1000, height=283)", 2,
+            ": Convert: Cannot convert if height isn't mod2!");
+        row("YUV to an odd width", "clip.swscale(width=7, height=8)", 2,
+            ": Resize: YUV image can only be resized to Mod 2 (width).");
+        row("YUV to an odd height", "clip.swscale(width=8, height=7)", 2,
+            ": Resize: YUV image can only be resized to Mod 2 (height).");
+        row("YUV into odd bars", "clip.ResizeLetterBox(200, 101)", 2, "resized to Mod 2 (height).");
         row("huge", "clip.swscale(width=99999, height=99999)", 2, "99999x99999 is too large");
         row("huge bars", "clip.ResizeLetterBox(16000, 16000)", 2, "16000x16000 is too large");
         row("no size", "clip.ResizeLetterBox(0, 10)", 2, "cannot be 0x10");
@@ -139,6 +155,25 @@ private slots:
         QVERIFY2(line ? error.contains(QString("line %1:").arg(line)) : !error.contains("line"),
                  qPrintable(error));
         QVERIFY(!error.contains('\n') && error.size() < 200);
+        QVERIFY2(!error.endsWith("..") && !error.endsWith("!."), qPrintable(error));
+    }
+
+    void keepsYuvEvenAndRgbAnywhere_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("RGB") << "clip.swscale(colorspace=\"rgb32\").Crop(1, 3, 7, 5).swscale(width=9)"
+                             << QSize(9, 5);
+        QTest::newRow("thin YUV in bars")
+            << "clip.DisplayRatio(1000).ResizeLetterBox(200, 100)" << QSize(200, 100);
+    }
+    void keepsYuvEvenAndRgbAnywhere()
+    {
+        QFETCH(QString, lines);
+        QString error;
+        const auto plan = Avs::readScript(scriptFile(afterSource(lines)), &error);
+        QVERIFY2(plan, qPrintable(error));
+        QTEST(plan->graph->size, "size");
     }
 
     void aScriptThatIsNoFileIsRefusedAsAVideoWouldBe()

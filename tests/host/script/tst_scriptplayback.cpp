@@ -91,7 +91,7 @@ private slots:
         row("crop", "yuv.Crop(160, 0, 160, 180)", {160, 180}, "gggg wwww");
         row("side by side", "StackHorizontal(yuv.Crop(0, 90, 320, 90), yuv.Crop(0, 0, 320, 90))", {640, 90},
             "bwrg bwrg");
-        row("odd top and bottom", "StackVertical(yuv.Crop(0, 91, 319, 45), yuv.Crop(1, 1, 319, 45))",
+        row("odd top and bottom", "StackVertical(rgb.Crop(0, 91, 319, 45), rgb.Crop(1, 1, 319, 45))",
             {319, 90}, "bbww rrgg");
         row("stacked after RGB", "a = rgb.swscale(colorspace=\"YV12\")\nStackHorizontal(a, a)", {640, 180},
             "rgrg bwbw");
