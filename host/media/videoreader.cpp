@@ -62,6 +62,7 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     if (const auto& graph = plan.graph) {
         reader->m_graphDescription = graph->description;
         reader->m_sourceRateChange = graph->sourceRateChange;
+        reader->m_rateChangeInput.emplace(graphThreads(info.videoSize.expandedTo(graph->size)));
         reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(),
                             info.duration};
     }
@@ -152,7 +153,7 @@ void VideoReader::changeRate(const VideoFrame& frame, qint64 framesSinceSeek)
                                      / change.from.denominator / AV_TIME_BASE);
     }
     const VideoFrame input =
-        m_rateChangeInput.apply(fitted(frame, frame.avFrame()->format), m_sourceRateChange->filters);
+        m_rateChangeInput->apply(fitted(frame, frame.avFrame()->format), m_sourceRateChange->filters);
     for (const VideoFrame& made : m_rateChanger->add(m_firstNumber + framesSinceSeek, input))
         feedGraph(made);
 }

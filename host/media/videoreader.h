@@ -50,8 +50,8 @@ private:
     std::optional<PictureGraph::SourceRateChange> m_sourceRateChange;
     std::unique_ptr<FilterGraph> m_graph;
     PictureFilter m_graphInput;
-    PictureFilter m_rateChangeInput;
-    std::optional<RateChanger> m_rateChanger; ///< Anew after each seek.
+    std::optional<PictureFilter> m_rateChangeInput; ///< With the threads of the graph.
+    std::optional<RateChanger> m_rateChanger;       ///< Anew after each seek.
     qint64 m_firstNumber = 0;                 ///< Of the first frame since the seek, at the source's rate.
     std::chrono::microseconds m_graphStart{}; ///< The stretch of the file that the graph has been fed.
     std::chrono::microseconds m_graphEnd{};
