@@ -13,7 +13,7 @@ namespace {
 using Wide = __int128;
 
 constexpr qint64 kMicroseconds = 1'000'000;
-// A frame at the place 1/16 beyond an old one, or nearer, is that old one, and likewise before the next.
+// A new frame less than a sixteenth of the way from an old one is that old one.
 constexpr int kNearParts = 16;
 
 /// The division rounded down, for a positive divisor.
@@ -25,7 +25,7 @@ qint64 floorDivided(Wide dividend, Wide divisor)
 
 VideoFrame stamped(const VideoFrame& frame, std::chrono::microseconds time)
 {
-    Av::Frame copy(av_frame_clone(frame.avFrame()));
+    Av::Frame copy(frame ? av_frame_clone(frame.avFrame()) : nullptr);
     if (!copy)
         return {};
     copy->pts = time.count();
@@ -71,7 +71,8 @@ RateChange::Mix RateChange::mixOf(qint64 frame) const
 
 qint64 RateChange::firstFrameFrom(qint64 oldFrame) const
 {
-    // A new frame no later than oldFrame - 1 takes nothing after oldFrame - 1, so the search is short.
+    // A new frame that stands at oldFrame - 1 or before takes nothing from oldFrame on, and the search counts
+    // on from the last of those.
     qint64 frame = std::max<qint64>(floorDivided(Wide(oldFrame - 1) * from.denominator * to.numerator,
                                                  Wide(from.numerator) * to.denominator),
                                     0);
