@@ -2,7 +2,9 @@
 
 #include "media/filtergraph.h"
 
-PictureFilter::PictureFilter() = default;
+PictureFilter::PictureFilter(int threads)
+    : m_threads(threads)
+{}
 PictureFilter::~PictureFilter() = default;
 
 VideoFrame PictureFilter::apply(const VideoFrame& frame, const QString& filters)
@@ -10,8 +12,7 @@ VideoFrame PictureFilter::apply(const VideoFrame& frame, const QString& filters)
     if (!frame)
         return {};
     if (!m_graph || filters != m_filters || !m_graph->accepts(*frame.avFrame())) {
-        // Each edit builds a graph, and starting threads for it would take longer than its one frame.
-        m_graph = std::make_unique<FilterGraph>(filters, *frame.avFrame(), 1);
+        m_graph = std::make_unique<FilterGraph>(filters, *frame.avFrame(), m_threads);
         m_filters = filters;
     }
     m_graph->push(frame.avFrame());

@@ -15,7 +15,9 @@ class FilterGraph;
 class KXMMEDIA_EXPORT PictureFilter
 {
 public:
-    PictureFilter();
+    /// With 0 threads, as many as suit the machine. Each edit builds a graph, and starting threads for it
+    /// would take longer than its one frame.
+    explicit PictureFilter(int threads = 1);
     ~PictureFilter();
 
     VideoFrame apply(const VideoFrame& frame, const QString& filters);
@@ -25,6 +27,7 @@ public:
     QImage toImage(const VideoFrame& frame, QStringList filters = {});
 
 private:
+    const int m_threads;
     std::unique_ptr<FilterGraph> m_graph;
     QString m_filters;
 };

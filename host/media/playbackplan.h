@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/ratechange.h"
+
 #include <QSize>
 #include <QString>
 
@@ -18,7 +20,17 @@ struct PictureGraph
     QString description;
     QSize size; ///< Of the frames that leave the graph.
     double displayAspectRatio = 0;
-    double frameRate = 0;
+    FrameRate frameRate;
+
+    /// Frames that change their rate before they enter the graph. Each frame of the file passes the filters
+    /// first, which give one frame for each; the new frames that are made of them enter in their stead,
+    /// stamped with their time at the new rate.
+    struct SourceRateChange
+    {
+        QString filters;
+        RateChange change;
+    };
+    std::optional<SourceRateChange> sourceRateChange = {};
 };
 
 /// The sound that goes with the picture, from the picture's start on.

@@ -61,7 +61,10 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     reader->m_format = reader->m_fileFormat;
     if (const auto& graph = plan.graph) {
         reader->m_graphDescription = graph->description;
-        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate, info.duration};
+        reader->m_sourceRateChange = graph->sourceRateChange;
+        reader->m_rateChangeInput.emplace(graphThreads(info.videoSize.expandedTo(graph->size)));
+        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(),
+                            info.duration};
     }
     return reader;
 }
@@ -71,14 +74,22 @@ VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
     // The end of that millisecond, since a frame's time is rounded down.
     m_graphEnd = time + 999us;
     m_graphStart = m_graphEnd;
-    if (!m_graphDescription.isEmpty())
-        m_graphStart = std::max(m_graphEnd - kGraphLeadFrames * frameDuration(m_format.frameRate), 0us);
+    if (!m_graphDescription.isEmpty()) {
+        auto lead = frameDuration(m_format.frameRate);
+        if (m_sourceRateChange)
+            lead = std::max(lead, frameDuration(m_sourceRateChange->change.to.toDouble()));
+        m_graphStart = std::max(m_graphEnd - kGraphLeadFrames * lead, 0us);
+    }
     m_decoder->seek(m_graphStart);
     m_graph.reset();
     m_firstFedTime.reset();
     m_framesFed = 0;
     m_graphHasAll = false;
     m_readAhead = {};
+    if (m_sourceRateChange) {
+        const RateChange& change = m_sourceRateChange->change;
+        m_rateChanger.emplace(change, change.frameAt(m_graphStart));
+    }
 
     VideoFrame shown = next();
     // A graph may make several frames of the one that the decoder has found.
@@ -107,6 +118,10 @@ VideoFrame VideoReader::nextOfGraph()
             // so that a file with gaps between its stamps is not drawn out to the length of the gaps.
             const auto stamp = StreamDecoder::timeOf(*frame);
             m_firstFedTime = m_firstFedTime.value_or(stamp);
+            if (m_rateChanger) {
+                changeRate(VideoFrame(std::move(frame)), m_framesFed++);
+                continue;
+            }
             const auto inOrder = m_fileFormat.frameRate > 0
                                      ? *m_firstFedTime + timeOfFrame(m_framesFed++, m_fileFormat.frameRate)
                                      : stamp;
@@ -114,31 +129,55 @@ VideoFrame VideoReader::nextOfGraph()
             const auto time = std::max(inOrder, m_graphStart);
             frame->pts = time.count();
             m_graphEnd = std::max(m_graphEnd, time + frameDuration(m_fileFormat.frameRate));
-            feedGraph(VideoFrame(std::move(frame)));
+            const VideoFrame input(std::move(frame));
+            feedGraph(fitted(input, m_graph ? m_graph->inputFormat() : input.avFrame()->format));
         } else {
             m_graphHasAll = true;
+            if (m_rateChanger) {
+                for (const VideoFrame& made : m_rateChanger->finish())
+                    feedGraph(made);
+                m_graphEnd = m_rateChanger->end();
+            }
             if (m_graph)
                 m_graph->finish(m_graphEnd);
         }
     }
 }
 
-void VideoReader::feedGraph(const VideoFrame& frame)
+void VideoReader::changeRate(const VideoFrame& frame, qint64 framesSinceSeek)
+{
+    const RateChange& change = m_sourceRateChange->change;
+    // Numbered in their order from the first one, as they are timed.
+    if (framesSinceSeek == 0) {
+        m_firstNumber = std::llround(double(m_firstFedTime->count()) * change.from.numerator
+                                     / change.from.denominator / AV_TIME_BASE);
+    }
+    const VideoFrame input =
+        m_rateChangeInput->apply(fitted(frame, frame.avFrame()->format), m_sourceRateChange->filters);
+    for (const VideoFrame& made : m_rateChanger->add(m_firstNumber + framesSinceSeek, input))
+        feedGraph(made);
+}
+
+VideoFrame VideoReader::fitted(const VideoFrame& frame, int format)
 {
     // The graph's numbers hold for one size, and a video may change its size as it goes.
     const QSize size = m_fileFormat.size;
-    const int format = m_graph ? m_graph->inputFormat() : frame.avFrame()->format;
     const bool fits = frame.size() == size && frame.avFrame()->format == format;
-    const VideoFrame input =
-        fits ? frame
-             : m_graphInput.apply(
-                 frame, QString::asprintf("scale=%d:%d,format=%d", size.width(), size.height(), format));
-    if (!input)
+    return fits ? frame
+                : m_graphInput.apply(
+                    frame, QString::asprintf("scale=%d:%d,format=%d", size.width(), size.height(), format));
+}
+
+void VideoReader::feedGraph(const VideoFrame& frame)
+{
+    if (!frame)
         return;
     if (!m_graph) {
-        m_graph = std::make_unique<FilterGraph>(m_graphDescription, *input.avFrame(),
-                                                graphThreads(size.expandedTo(m_format.size)),
-                                                m_fileFormat.frameRate);
+        const double rate =
+            m_sourceRateChange ? m_sourceRateChange->change.to.toDouble() : m_fileFormat.frameRate;
+        m_graph =
+            std::make_unique<FilterGraph>(m_graphDescription, *frame.avFrame(),
+                                          graphThreads(m_fileFormat.size.expandedTo(m_format.size)), rate);
     }
-    m_graph->push(input.avFrame());
+    m_graph->push(frame.avFrame());
 }

@@ -37,6 +37,9 @@ private:
     VideoReader();
 
     VideoFrame nextOfGraph();
+    void changeRate(const VideoFrame& frame, qint64 framesSinceSeek);
+    /// At the size of the file's frames and in that pixel format.
+    VideoFrame fitted(const VideoFrame& frame, int format);
     void feedGraph(const VideoFrame& frame);
 
     std::unique_ptr<StreamDecoder> m_decoder;
@@ -44,8 +47,12 @@ private:
     Format m_fileFormat;
 
     QString m_graphDescription; ///< Empty for a plan without a graph.
+    std::optional<PictureGraph::SourceRateChange> m_sourceRateChange;
     std::unique_ptr<FilterGraph> m_graph;
     PictureFilter m_graphInput;
+    std::optional<PictureFilter> m_rateChangeInput; ///< With the threads of the graph.
+    std::optional<RateChanger> m_rateChanger;       ///< Anew after each seek.
+    qint64 m_firstNumber = 0;                 ///< Of the first frame since the seek, at the source's rate.
     std::chrono::microseconds m_graphStart{}; ///< The stretch of the file that the graph has been fed.
     std::chrono::microseconds m_graphEnd{};
     std::optional<std::chrono::microseconds> m_firstFedTime; ///< Of the first frame since the seek.

@@ -1,6 +1,7 @@
 #include "script/avsfunctions.h"
 
 #include "script/avserror.h"
+#include "script/avsrate.h"
 
 #include <QHash>
 
@@ -10,7 +11,7 @@ namespace Avs {
 namespace {
 
 constexpr double kMaxDisplayRatio = 1000;
-constexpr double kSlowestRateChange = 2.0 / 3;
+constexpr FrameRate kSlowestRateChange{2, 3}; ///< Of the new rate to the old one.
 
 /// The arguments of one call, by the names of the function's parameters.
 class Call
@@ -53,6 +54,15 @@ public:
         if (!number)
             throw unfit(name);
         return *number;
+    }
+
+    /// A whole number as it is, and a decimal as the engine takes it; invalid for none that can be played.
+    FrameRate frameRate(const QString& name) const
+    {
+        const Value value = m_values.value(name);
+        if (const int* whole = std::get_if<int>(&value))
+            return *whole > 0 ? FrameRate{*whole, 1} : FrameRate{};
+        return rateOfDecimal(number(name));
     }
 
     /// A clip that has a picture.
@@ -197,10 +207,16 @@ Value deleteFrame(const Call& call)
 Value convertFps(const Call& call)
 {
     const Clip clip = call.video();
-    const double rate = call.number("rate");
-    // The engine refuses such a script, and so the preview does, in the engine's words.
-    const double slowest = clip.picture->frameRate * kSlowestRateChange;
-    if (rate <= slowest)
+    const FrameRate old = clip.picture->frameRate;
+    const FrameRate rate = call.frameRate("rate");
+    // The engine refuses such a script, and so the preview does, in the engine's words. Two thirds of the
+    // old rate itself are allowed, and a rate that has no fraction here is beyond doubt on one side.
+    const FrameRate& least = kSlowestRateChange;
+    const double slowest = old.toDouble() * least.toDouble();
+    const bool tooSlow = rate.isValid() ? least.denominator * rate.numerator * old.denominator
+                                              < least.numerator * old.numerator * rate.denominator
+                                        : call.number("rate") < slowest;
+    if (tooSlow)
         throw Error{Error::tr("New frame rate too small. Must be greater than %1").arg(slowest, 0, 'f', 4)};
     return withPicture(clip, atFrameRate(clip.picture, rate));
 }

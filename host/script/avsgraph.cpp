@@ -4,19 +4,14 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <numeric>
 
 namespace Avs {
 namespace {
 
 /// A fraction, since FFmpeg reads a decimal point by the user's locale.
-QString rateText(double frameRate)
+QString rateText(FrameRate frameRate)
 {
-    // Holds television's rates, such as 30000/1001, as exactly as their decimal forms.
-    constexpr int kDenominator = 1'001'000;
-    const int numerator = qRound(frameRate * kDenominator);
-    const int common = std::gcd(numerator, kDenominator);
-    return QString("%1/%2").arg(numerator / common).arg(kDenominator / common);
+    return QString("%1/%2").arg(frameRate.numerator).arg(frameRate.denominator);
 }
 
 /// Whether colour at half resolution survives the cuts and joins of this picture.
@@ -90,7 +85,7 @@ struct Filters
 
         // Unlike the stacking filters, mergeplanes would end with its shortest input.
         const int missing =
-            qRound((picture.inputs[input]->secondsLost - picture.secondsLost) * picture.frameRate);
+            qRound((picture.inputs[input]->secondsLost - picture.secondsLost) * picture.frameRate.toDouble());
         if (is<Operation::Mix>(picture) && missing > 0)
             return QString("tpad=stop_mode=clone:stop=%1").arg(missing);
         return {};
@@ -104,24 +99,58 @@ struct Filters
     const char* yuvFormat;
 };
 
+/// The pictures of the result, and the one among them that changes the rate of the source's frames with
+/// those that it is made of, which the player makes before its graph.
+struct Ingredients
+{
+    explicit Ingredients(const Picture& result)
+        : all(ingredients(result))
+        , yuvFormat(std::ranges::all_of(all, allowsHalfColour) ? "yuv420p" : "yuv444p")
+    {
+        const auto changes = std::ranges::find_if(
+            all, [](const Picture* picture) { return is<Operation::ChangeRate>(*picture); });
+        if (changes == all.end())
+            return;
+        rateChange = *changes;
+        // Nothing else reads these, as checkPlayable has made sure.
+        for (const Picture* part = rateChange->inputs.front().get(); part;
+             part = part->inputs.empty() ? nullptr : part->inputs.front().get())
+            beforeRateChange.insert(beforeRateChange.begin(), part);
+    }
+
+    bool isBeforeRateChange(const Picture* picture) const
+    {
+        return std::ranges::find(beforeRateChange, picture) != beforeRateChange.end();
+    }
+
+    std::vector<const Picture*> all;
+    const char* yuvFormat;
+    const Picture* rateChange = nullptr;
+    std::vector<const Picture*> beforeRateChange; ///< From the source on.
+};
+
 class GraphWriter
 {
 public:
     QString write(const Picture& result)
     {
-        const std::vector<const Picture*> pictures = ingredients(result);
-        const char* yuvFormat = std::ranges::all_of(pictures, allowsHalfColour) ? "yuv420p" : "yuv444p";
+        const Ingredients parts(result);
 
         // A label can be read only once, so a picture is split into one for each of its readers.
         m_unread[&result] << "[out]";
-        for (const Picture* picture : pictures) {
+        for (const Picture* picture : parts.all) {
+            if (picture == parts.rateChange || parts.isBeforeRateChange(picture))
+                continue;
             for (const PicturePtr& input : picture->inputs)
                 m_unread[input.get()] << newLabel();
         }
 
-        for (const Picture* picture : pictures) {
-            const Filters filters{*picture, yuvFormat};
-            QString chain = picture->inputs.empty() ? "[in]" : takeInputs(filters);
+        for (const Picture* picture : parts.all) {
+            if (parts.isBeforeRateChange(picture))
+                continue;
+            const Filters filters{*picture, parts.yuvFormat};
+            const bool first = picture->inputs.empty() || picture == parts.rateChange;
+            QString chain = first ? "[in]" : takeInputs(filters);
             chain += std::visit(filters, picture->operation);
             const QStringList outputs = m_unread.value(picture);
             if (outputs.size() > 1)
@@ -158,6 +187,22 @@ private:
 QString filterGraph(const Picture& picture)
 {
     return GraphWriter().write(picture);
+}
+
+std::optional<PictureGraph::SourceRateChange> sourceRateChange(const Picture& picture)
+{
+    const Ingredients ingredients(picture);
+    if (!ingredients.rateChange)
+        return std::nullopt;
+    // The source's own numbering is the player's, since the frames are mixed one by one.
+    QStringList filters;
+    for (const Picture* part : ingredients.beforeRateChange) {
+        if (!is<Operation::Decode>(*part))
+            filters << std::visit(Filters{*part, ingredients.yuvFormat}, part->operation);
+    }
+    return PictureGraph::SourceRateChange{
+        filters.isEmpty() ? "null" : filters.join(','),
+        {ingredients.beforeRateChange.front()->frameRate, ingredients.rateChange->frameRate}};
 }
 
 } // namespace Avs

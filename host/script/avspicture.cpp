@@ -12,9 +12,11 @@ constexpr qint64 kMaxPixels = 40'000'000; // An 8K frame that is widened for dep
 constexpr qint64 kMaxPixelsInAll = 6 * kMaxPixels;
 
 // A slower picture would keep many frames of a faster one waiting in memory.
-constexpr double kMinFrameRate = 1;
+constexpr FrameRate kMinFrameRate{1, 1};
 constexpr double kMaxFrameRate = 1000;
 constexpr double kUsualFrameRate = 25;
+// Holds television's rates, such as 30000/1001, as exactly as their decimal forms.
+constexpr qint64 kFileRateDenominator = 1'001'000;
 
 qint64 pixels(const QSize& size)
 {
@@ -59,11 +61,11 @@ void checkYuvCrop(const QPoint& origin, const QSize& size)
         throw Error{Error::tr("Crop: YUV image can only be cropped by Mod 2 (bottom).")};
 }
 
-double checkedRate(double frameRate)
+FrameRate checkedRate(FrameRate frameRate)
 {
-    if (!(frameRate > 0 && frameRate <= kMaxFrameRate))
-        throw Error{Error::tr("%1 frames a second cannot be played").arg(frameRate)};
-    return std::max(frameRate, kMinFrameRate);
+    if (!frameRate.isValid() || frameRate.toDouble() > kMaxFrameRate)
+        throw Error{Error::tr("%1 frames a second cannot be played").arg(frameRate.toDouble())};
+    return frameRate.toDouble() < kMinFrameRate.toDouble() ? kMinFrameRate : frameRate;
 }
 
 void checkAlike(const Picture& first, const Picture& second, bool sizesFit)
@@ -72,7 +74,7 @@ void checkAlike(const Picture& first, const Picture& second, bool sizesFit)
         throw Error{Error::tr("the clips differ in size")};
     if (first.colours != second.colours)
         throw Error{Error::tr("the clips differ in colour space")};
-    if (!qFuzzyCompare(first.frameRate, second.frameRate))
+    if (first.frameRate != second.frameRate)
         throw Error{Error::tr("the clips differ in frame rate")};
 }
 
@@ -89,7 +91,7 @@ PicturePtr make(Picture picture)
             picture.colourMatrix = picture.inputs.front()->colourMatrix;
     }
     if (is<Operation::DeleteFrame>(picture))
-        picture.secondsLost += 1 / picture.frameRate;
+        picture.secondsLost += 1 / picture.frameRate.toDouble();
     return std::make_shared<const Picture>(std::move(picture));
 }
 
@@ -116,6 +118,30 @@ int evenLength(double length, int limit)
     return length > limit - 1 ? limit : std::clamp(2 * qRound(length / 2), std::min(2, limit), limit);
 }
 
+Error rateChangeRefused()
+{
+    return {Error::tr("the frame rate can be changed only once, before frames are deleted or joined")};
+}
+
+/// Whether the frames at the source's rate are used only for those at the new one, if there is a new one.
+bool isOneRateChange(const std::vector<const Picture*>& parts)
+{
+    const auto change =
+        std::ranges::find_if(parts, [](const Picture* part) { return is<Operation::ChangeRate>(*part); });
+    if (change == parts.end())
+        return true;
+    std::vector<const Picture*> before;
+    for (const Picture* part = *change; !part->inputs.empty(); part = part->inputs.front().get())
+        before.push_back(part->inputs.front().get());
+    const auto isBefore = [&before](const PicturePtr& input) {
+        return std::ranges::find(before, input.get()) != before.end();
+    };
+    return std::ranges::all_of(parts, [&](const Picture* part) {
+        return part == *change || std::ranges::find(before, part) != before.end()
+               || std::ranges::none_of(part->inputs, isBefore);
+    });
+}
+
 void collect(const Picture& picture, std::vector<const Picture*>& found)
 {
     if (std::ranges::find(found, &picture) != found.end())
@@ -130,7 +156,9 @@ void collect(const Picture& picture, std::vector<const Picture*>& found)
 PicturePtr decoded(const QString& path, const MediaInfo& info, Colours colours)
 {
     const bool plausible = info.frameRate > 0 && info.frameRate <= kMaxFrameRate;
-    const double rate = checkedRate(plausible ? info.frameRate : kUsualFrameRate);
+    const FrameRate rate = checkedRate(
+        FrameRate::reduced(qRound64((plausible ? info.frameRate : kUsualFrameRate) * kFileRateDenominator),
+                           kFileRateDenominator));
     const PicturePtr frames =
         make({Operation::Decode{path}, {}, info.videoSize, Colours::Yuv, rate, info.colourMatrix});
     return converted(frames, info.videoSize, colours);
@@ -183,13 +211,18 @@ PicturePtr withoutFrame(const PicturePtr& picture, int frame)
     return derive(Operation::DeleteFrame{frame}, {picture}, picture->size);
 }
 
-PicturePtr atFrameRate(const PicturePtr& picture, double frameRate)
+PicturePtr atFrameRate(const PicturePtr& picture, FrameRate frameRate)
 {
-    // The conversion stays last, where a resize that follows can take it over.
-    if (onlyConverts(*picture))
-        return converted(atFrameRate(picture->inputs.front(), frameRate), picture->size, picture->colours);
-    return make(
-        {Operation::ChangeRate{}, {picture}, picture->size, picture->colours, checkedRate(frameRate)});
+    frameRate = checkedRate(frameRate);
+    if (frameRate == picture->frameRate)
+        return picture;
+    // The player mixes frames before they enter its filters, as they come from the source.
+    for (const Picture* part = picture.get(); !is<Operation::Decode>(*part);
+         part = part->inputs.front().get()) {
+        if (!is<Operation::Scale>(*part) && !is<Operation::Crop>(*part) && !is<Operation::Pad>(*part))
+            throw rateChangeRefused();
+    }
+    return make({Operation::ChangeRate{}, {picture}, picture->size, picture->colours, frameRate});
 }
 
 PicturePtr stacked(const PicturePtr& first, const PicturePtr& second, Qt::Orientation orientation)
@@ -205,7 +238,8 @@ PicturePtr stacked(const PicturePtr& first, const PicturePtr& second, Qt::Orient
 PicturePtr interleaved(const PicturePtr& first, const PicturePtr& second)
 {
     checkAlike(*first, *second, first->size == second->size);
-    const double frameRate = checkedRate(2 * first->frameRate);
+    const FrameRate frameRate =
+        checkedRate(FrameRate::reduced(2 * first->frameRate.numerator, first->frameRate.denominator));
     return make({Operation::Interleave{}, {first, second}, first->size, first->colours, frameRate});
 }
 
@@ -247,7 +281,8 @@ void checkPlayable(const Picture& picture)
 {
     int files = 0;
     qint64 pixelsInAll = 0;
-    for (const Picture* part : ingredients(picture)) {
+    const std::vector<const Picture*> parts = ingredients(picture);
+    for (const Picture* part : parts) {
         if (is<Operation::Decode>(*part))
             ++files;
         if (!is<Operation::Crop>(*part))
@@ -257,6 +292,8 @@ void checkPlayable(const Picture& picture)
         throw Error{Error::tr("the picture comes from more than one source")};
     if (pixelsInAll > kMaxPixelsInAll)
         throw Error{Error::tr("its pictures need too much memory")};
+    if (!isOneRateChange(parts))
+        throw rateChangeRefused();
 }
 
 } // namespace Avs

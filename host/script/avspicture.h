@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/framerate.h"
 #include "media/mediaprobe.h"
 
 #include <QPoint>
@@ -63,7 +64,7 @@ struct Picture
     std::vector<PicturePtr> inputs;
     QSize size;
     Colours colours;
-    double frameRate;
+    FrameRate frameRate;
     std::optional<int> colourMatrix = {}; ///< The file's, unless the picture has been RGB since.
     double secondsLost = 0;               ///< How much sooner than its file it ends.
 };
@@ -80,7 +81,8 @@ PicturePtr cropped(const PicturePtr& picture, const QPoint& origin, const QSize&
 /// The picture, shown at that ratio of width to height, as large as it fits between black bars.
 PicturePtr letterBoxed(const PicturePtr& picture, double displayRatio, const QSize& size);
 PicturePtr withoutFrame(const PicturePtr& picture, int frame);
-PicturePtr atFrameRate(const PicturePtr& picture, double frameRate);
+/// Only of a picture that is its source's with nothing done to it but resizing, cropping and padding.
+PicturePtr atFrameRate(const PicturePtr& picture, FrameRate frameRate);
 PicturePtr stacked(const PicturePtr& first, const PicturePtr& second, Qt::Orientation orientation);
 PicturePtr interleaved(const PicturePtr& first, const PicturePtr& second);
 /// Red, green and blue are the given channels of the three pictures.
@@ -93,7 +95,8 @@ QString sourceFile(const Picture& picture);
 /// The picture and all that it is made from, each once and after its inputs.
 std::vector<const Picture*> ingredients(const Picture& picture);
 
-/// Throws Error unless the picture is made from one source, with a reasonable amount of memory.
+/// Throws Error unless the picture is made from one source, with a reasonable amount of memory, and uses the
+/// source's frames at no more than one rate.
 void checkPlayable(const Picture& picture);
 
 } // namespace Avs

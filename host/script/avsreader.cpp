@@ -38,7 +38,8 @@ PlaybackPlan planOf(const Clip& clip)
     const Picture& picture = *clip.picture;
     PlaybackPlan plan{sourceFile(picture), std::nullopt, clip.sound};
     if (!isAsDecoded(picture))
-        plan.graph = {filterGraph(picture), picture.size, clip.displayRatio(), picture.frameRate};
+        plan.graph = {filterGraph(picture), picture.size, clip.displayRatio(), picture.frameRate,
+                      sourceRateChange(picture)};
     return plan;
 }
 

@@ -53,6 +53,36 @@ private slots:
         QCOMPARE(plan->graph->size, QSize(expected, 2));
     }
 
+    void takesARateAsTheEngineDoes_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<qint64>("numerator");
+        QTest::addColumn<qint64>("denominator");
+
+        const auto row = [](const char* rate, qint64 numerator, qint64 denominator) {
+            QTest::newRow(rate) << rate << numerator << denominator;
+        };
+        row("20", 20, 1);
+        // A decimal is held in single precision, and is a television rate where it is one there.
+        row("29.97", 2997, 100);
+        row("24000.0 / 1001", 24000, 1001);
+        row("60000.0 / 1001", 60000, 1001);
+        row("72000.0 / 1001", 72000, 1001);
+        row("20000.0 / 1001", 19001, 951);
+        // Two thirds of the clip's 25 frames a second, which are still allowed.
+        row("50.0 / 3", 50, 3);
+    }
+    void takesARateAsTheEngineDoes()
+    {
+        QFETCH(QString, rate);
+        QString error;
+        const auto plan = Avs::readScript(scriptFile(afterSource("clip.ConvertFPS(" + rate + ")")), &error);
+
+        QVERIFY2(plan, qPrintable(error));
+        QTEST(plan->graph->frameRate.numerator, "numerator");
+        QTEST(plan->graph->frameRate.denominator, "denominator");
+    }
+
     void anyPathComesBackAsItWas_data()
     {
         QTest::addColumn<QString>("name");
@@ -134,6 +164,11 @@ private slots:
         row("unlike rates", "Interleave(clip, clip.ConvertFPS(30))", 2, "differ in frame rate");
         row("a third of the rate", "clip.ConvertFPS(25.0 / 3)", 2,
             ": New frame rate too small. Must be greater than 16.6667.");
+        row("just under two thirds", "clip.ConvertFPS(16.666)", 2, "Must be greater than 16.6667.");
+        row("new rate after a deletion", "clip.DeleteFrame(0).ConvertFPS(24)", 2, "changed only once");
+        row("new rate twice", "clip.ConvertFPS(24).ConvertFPS(20)", 2, "changed only once");
+        row("two new rates of one clip", "StackVertical(clip.ConvertFPS(24), clip.ConvertFPS(24))", 0,
+            "changed only once");
         row("channel of YUV", "clip.ShowRed", 2, "only an RGB clip");
         row("long chain", "clip" + QString(".DeleteFrame(0)").repeated(4000), 2, "too many clips");
         row("many large pictures",

@@ -10,6 +10,10 @@
 
 #include <QColor>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -17,6 +21,7 @@ namespace {
 const QString kQuarters = clipPath("script-quarters.mkv");
 const QString kCounter = clipPath("script-counter.mkv");
 const QString kSpacedCounter = clipPath("script-spaced-counter.mkv");
+const QString kLosslessCounter = clipPath("script-lossless-counter.mkv");
 const QString kBeep = clipPath("script-beep.wav");
 constexpr int kCounterFrames = 30;
 constexpr double kCounterRate = 30000.0 / 1001;
@@ -54,6 +59,13 @@ QString coloursOf(const QImage& image)
         return colorsAt(image, points);
     };
     return rowAt(image.height() / 4) + ' ' + rowAt(image.height() * 3 / 4);
+}
+
+/// Of the pixel in the middle, in a frame of YUV.
+int lumaOf(const VideoFrame& frame)
+{
+    const AVFrame& pixels = *frame.avFrame();
+    return pixels.data[0][pixels.height / 2 * pixels.linesize[0] + pixels.width / 2];
 }
 
 /// Which frames of the counter show in the red of the upper left and in the blue of the lower right.
@@ -172,6 +184,58 @@ private slots:
             QCOMPARE(numbersOf(video->next()), expected[frame]);
         }
         QCOMPARE(numbersOf(video->frameAt(1h)), QPoint(kCounterFrames - 1, kCounterFrames - 1));
+    }
+
+    void aNewRateKeepsAsManyFramesAsTheEngine_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<double>("rate");
+
+        // Two thirds of the rate are no less than the engine takes.
+        QTest::newRow("60 frames at 30 to 20")
+            << clipPath("script-thirty.mkv") << "yuv.ConvertFPS(20)" << 40 << 20.0;
+        QTest::newRow("240 frames at 120 to 80")
+            << clipPath("script-fast.mkv") << "yuv.ConvertFPS(80)" << 160 << 80.0;
+        QTest::newRow("30 frames at 29.97 to 23.976")
+            << kCounter << "yuv.ConvertFPS(24000.0 / 1001)" << 24 << 24000.0 / 1001;
+    }
+    void aNewRateKeepsAsManyFramesAsTheEngine()
+    {
+        QFETCH(QString, clip);
+        QFETCH(QString, lines);
+        QFETCH(double, rate);
+        const auto video = VideoReader::open(planOf(scriptOn(clip, lines)));
+        QCOMPARE(video->format().frameRate, rate);
+
+        int frames = 0;
+        for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next()) {
+            QVERIFY(std::abs(frame.time().count() - 1000 * frames / rate) < 1.01);
+            ++frames;
+        }
+        QTEST(frames, "frames");
+    }
+
+    void aNewRateMixesFramesAsTheEngineDoes()
+    {
+        // The engine's levels of the counter's grey at 24000/1001, where the frames of 30000/1001 are 16, 23,
+        // 30, 37, 43, 50 and so on. A frame that falls at least a sixteenth of the way from an old one mixes
+        // it with the next.
+        const QList<int> engine = {16,  25,  34,  42,  50,  59,  68,  76,  85,  94,  102, 110,
+                                   119, 128, 137, 145, 153, 162, 171, 179, 188, 197, 205, 213};
+        const auto video =
+            VideoReader::open(planOf(scriptOn(kLosslessCounter, "yuv.ConvertFPS(24000.0 / 1001)")));
+
+        QList<int> played;
+        for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next())
+            played << lumaOf(frame);
+        QCOMPARE(played, engine);
+
+        for (const int frame : {13, 1, 22}) {
+            QCOMPARE(lumaOf(video->frameAt(std::chrono::milliseconds(frame * 1001 / 24 + 1))), engine[frame]);
+            QCOMPARE(lumaOf(video->next()), engine[frame + 1]);
+        }
     }
 
     void aClipIsAsLongAsItsPicture_data()
