@@ -13,9 +13,20 @@ namespace {
 
 const QString kSpecial = "This is a pipe, a device or a socket, not a regular file.";
 
-QByteArray playlistOf(const QString& part)
+QByteArray playlistOf(const QString& part, const QByteArray& key = {})
 {
-    return "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + part.toUtf8() + "\n#EXT-X-ENDLIST\n";
+    const QByteArray keyLine =
+        key.isEmpty() ? QByteArray() : "#EXT-X-KEY:METHOD=AES-128,URI=\"" + key + "\"\n";
+    return "#EXTM3U\n#EXT-X-TARGETDURATION:10\n" + keyLine + "#EXTINF:10,\n" + part.toUtf8()
+           + "\n#EXT-X-ENDLIST\n";
+}
+
+QByteArray manifestOf(const QString& part)
+{
+    return R"(<MPD xmlns="urn:mpeg:dash:schema:mpd:2011" type="static" mediaPresentationDuration="PT1S" )"
+           R"(minBufferTime="PT1S" profiles="urn:mpeg:dash:profile:isoff-on-demand:2011"><Period>)"
+           R"(<AdaptationSet><Representation id="1" bandwidth="1000" mimeType="video/mp2t"><BaseURL>)"
+           + part.toUtf8() + "</BaseURL></Representation></AdaptationSet></Period></MPD>";
 }
 
 } // namespace
@@ -27,6 +38,7 @@ RefusedFiles::RefusedFiles()
     if (::mkfifo(QFile::encodeName(m_pipe), 0600) != 0)
         qFatal("No pipe could be made in %s", qPrintable(m_folder.path()));
     QDir(m_folder.path()).mkdir("folder.ts");
+    QFile::link("/dev/zero", m_folder.filePath("zeros.ts"));
     // Qt turns the byte that is no UTF-8 into a replacement character, as it does for a program's arguments.
     const int odd = ::creat(m_oddName, 0600);
     if (odd < 0)
@@ -46,6 +58,15 @@ RefusedFiles::RefusedFiles()
          "The file refers to a folder."},
         {"list naming the pipe", write("list.mkv", "ffconcat version 1.0\nfile part.ts\n"),
          "The file is a list of other files, which is not supported."},
+        {"manifest naming the pipe", write("clip.mp4", manifestOf("part.ts")),
+         "The file is a list of other files, which is not supported."},
+        {"manifest naming a device", write("device.mp4", manifestOf("/dev/zero")),
+         "The file is a list of other files, which is not supported."},
+        {"playlist whose key is the pipe",
+         write("locked.mp4", playlistOf(write("segment.ts", "\x47"), "part.ts")),
+         "The file refers to a pipe, a device or a socket, not to a regular file."},
+        {"playlist naming a device by a video's name", write("zeros.mp4", playlistOf("zeros.ts")),
+         "The file refers to a pipe, a device or a socket, not to a regular file."},
     };
 }
 
