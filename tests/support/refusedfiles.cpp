@@ -33,12 +33,23 @@ QByteArray manifestOf(const QString& part)
 
 RefusedFiles::RefusedFiles()
     : m_pipe(m_folder.filePath("part.ts"))
+    , m_picturePipe(m_folder.filePath("logo.png"))
     , m_oddName(QFile::encodeName(m_folder.path()) + "/odd \xff.wav")
 {
-    if (::mkfifo(QFile::encodeName(m_pipe), 0600) != 0)
+    if (::mkfifo(QFile::encodeName(m_pipe), 0600) != 0
+        || ::mkfifo(QFile::encodeName(m_picturePipe), 0600) != 0)
         qFatal("No pipe could be made in %s", qPrintable(m_folder.path()));
     QDir(m_folder.path()).mkdir("folder.ts");
     QFile::link("/dev/zero", m_folder.filePath("zeros.ts"));
+    QDir(m_folder.path()).mkdir("links");
+    QFile::link("/dev/zero", m_folder.filePath("links/logo.png"));
+    QFile::link("/dev/urandom", m_folder.filePath("links/noise.gif"));
+    m_pictures = {
+        {"pipe", m_picturePipe, kSpecial},
+        {"device", "/dev/zero", kSpecial},
+        {"link to a device", m_folder.filePath("links/logo.png"), kSpecial},
+        {"link to an endless device", m_folder.filePath("links/noise.gif"), kSpecial},
+    };
     // Qt turns the byte that is no UTF-8 into a replacement character, as it does for a program's arguments.
     const int odd = ::creat(m_oddName, 0600);
     if (odd < 0)
@@ -104,8 +115,28 @@ bool RefusedFiles::endsInTime(QProcess& process)
 void RefusedFiles::releasePipe() const
 {
     // Without a reader, opening for writing fails at once instead of waiting for one.
-    if (const int writer = ::open(QFile::encodeName(m_pipe), O_WRONLY | O_NONBLOCK); writer >= 0)
-        ::close(writer);
+    for (const QString& pipe : {m_pipe, m_picturePipe}) {
+        if (const int writer = ::open(QFile::encodeName(pipe), O_WRONLY | O_NONBLOCK); writer >= 0)
+            ::close(writer);
+    }
+}
+
+HangGuard::HangGuard(const char* what, std::chrono::seconds limit)
+    : m_watch([this, what, limit] {
+        std::unique_lock lock(m_mutex);
+        if (!m_dismissed.wait_for(lock, limit, [this] { return m_done; }))
+            qFatal("%s did not end within %lld seconds", what, qlonglong(limit.count()));
+    })
+{}
+
+HangGuard::~HangGuard()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+    }
+    m_dismissed.notify_one();
+    m_watch.join();
 }
 
 QString RefusedFiles::write(const QString& name, const QByteArray& contents) const
@@ -114,4 +145,42 @@ QString RefusedFiles::write(const QString& name, const QByteArray& contents) con
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
         qFatal("%s cannot be written", qPrintable(file.fileName()));
     return file.fileName();
+}
+
+SwappingName::SwappingName(const QString& folder, const QString& name, const QString& file)
+    : m_path(QDir(folder).filePath(name))
+    , m_name(QFile::encodeName(m_path))
+    , m_staged(m_name + ".next")
+    , m_regular(m_name + ".file")
+    , m_pipe(m_name + ".pipe")
+{
+    if (!QFile::copy(file, QFile::decodeName(m_regular)) || ::mkfifo(m_pipe, 0600) != 0)
+        qFatal("No file to swap could be made in %s", qPrintable(folder));
+    ::link(m_regular, m_name);
+    m_swapper = std::thread([this] {
+        for (bool toPipe = true; !m_stopped; toPipe = !toPipe) {
+            ::link(toPipe ? m_pipe : m_regular, m_staged);
+            ::rename(m_staged, m_name);
+        }
+        ::link(m_pipe, m_staged);
+        ::rename(m_staged, m_name);
+    });
+}
+
+SwappingName::~SwappingName()
+{
+    stop();
+}
+
+void SwappingName::stop()
+{
+    m_stopped = true;
+    if (m_swapper.joinable())
+        m_swapper.join();
+}
+
+void SwappingName::releaseReaders() const
+{
+    if (const int writer = ::open(m_pipe, O_WRONLY | O_NONBLOCK); writer >= 0)
+        ::close(writer);
 }

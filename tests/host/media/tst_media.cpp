@@ -10,13 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <future>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
@@ -137,43 +131,20 @@ void MediaTest::onlyRegularFilesAreOpenedNamedOnesIncluded()
 
 void MediaTest::aFileSwappedForAPipeIsRefusedAtOnce()
 {
-    // The name keeps naming something at every moment, now the clip and now a pipe, so that any look at
-    // the name apart from the opening sooner or later sees the one and opens the other.
-    const QString clip = m_folder.filePath("swapped.mp4");
-    const QByteArray name = QFile::encodeName(clip);
-    const QByteArray video = QFile::encodeName(clipPath("counter.mp4"));
-    const QByteArray pipe = QFile::encodeName(m_folder.filePath("swapped.pipe"));
-    const QByteArray staged = name + ".next";
-    QVERIFY(::mkfifo(pipe, 0600) == 0);
-    QVERIFY(QFile::copy(clipPath("counter.mp4"), m_folder.filePath("swapped.clip")));
-    const QByteArray regular = QFile::encodeName(m_folder.filePath("swapped.clip"));
-
-    std::atomic_bool done = false;
-    std::thread swapper([&] {
-        for (bool toPipe = false; !done; toPipe = !toPipe) {
-            ::link(toPipe ? pipe : regular, staged);
-            ::rename(staged, name);
-        }
-    });
+    SwappingName swapped(m_folder.path(), "swapped.mp4", clipPath("counter.mp4"));
     std::future<QStringList> opening = std::async(std::launch::async, [&] {
         QStringList outcomes;
         const QDeadlineTimer deadline(2s);
         while (!deadline.hasExpired()) {
             QString error;
-            outcomes << (probeMedia(clip, &error) ? QString("Opened.") : error);
+            outcomes << (probeMedia(swapped.path(), &error) ? QString("Opened.") : error);
         }
         return outcomes;
     });
     const bool ended = opening.wait_for(RefusedFiles::kLimit) == std::future_status::ready;
-    done = true;
-    swapper.join();
-    // The pipe is the name's last, or comes back once more, for whatever still waits on it.
-    ::link(pipe, staged);
-    ::rename(staged, name);
-    while (opening.wait_for(100ms) != std::future_status::ready) {
-        if (const int writer = ::open(name, O_WRONLY | O_NONBLOCK); writer >= 0)
-            ::close(writer);
-    }
+    swapped.stop();
+    while (opening.wait_for(100ms) != std::future_status::ready)
+        swapped.releaseReaders();
 
     QVERIFY2(ended, "An opening waited for the pipe.");
     const QStringList outcomes = opening.get();
