@@ -44,7 +44,7 @@ RefusedFiles::RefusedFiles()
     QDir(m_folder.path()).mkdir("links");
     QFile::link("/dev/zero", m_folder.filePath("links/logo.png"));
     QFile::link("/dev/urandom", m_folder.filePath("links/noise.gif"));
-    m_pictures = {
+    m_specialFiles = {
         {"pipe", m_picturePipe, kSpecial},
         {"device", "/dev/zero", kSpecial},
         {"link to a device", m_folder.filePath("links/logo.png"), kSpecial},

@@ -29,8 +29,9 @@ public:
     ~RefusedFiles();
 
     const QList<File>& files() const { return m_files; }
-    /// Names of pictures that are no regular files: a pipe, a device, and links to devices.
-    const QList<File>& pictures() const { return m_pictures; }
+    /// Files of a picture's or a sound's name that are no regular files: a pipe, a device, and links to
+    /// devices, one of which never ends.
+    const QList<File>& specialFiles() const { return m_specialFiles; }
     QStringList paths() const;
     /// The columns "path" and "reason" of a test's data, with a row for each file.
     void addRows() const;
@@ -51,7 +52,7 @@ private:
     QString m_picturePipe;
     QByteArray m_oddName; ///< Qt cannot name it, so it cannot remove it with the folder either.
     QList<File> m_files;
-    QList<File> m_pictures;
+    QList<File> m_specialFiles;
 };
 
 /// Ends the test program with a failure when the thread that made it is still busy after the limit: for a

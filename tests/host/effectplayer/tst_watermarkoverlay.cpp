@@ -63,7 +63,7 @@ private slots:
     {
         const RefusedFiles refused;
         const HangGuard guard("Drawing the watermarks");
-        for (const RefusedFiles::File& file : refused.pictures()) {
+        for (const RefusedFiles::File& file : refused.specialFiles()) {
             OverlayFixture video;
             video.add(pictureRow({100, 40, 200, 60}, {900, 900}, file.path));
             video.add(pictureRow({300, 40, 20, 20}, {8, 8}, writePicture("logo.png", {8, 8})));

@@ -284,7 +284,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
-        for (const RefusedFiles::File& file : m_refused.pictures())
+        for (const RefusedFiles::File& file : m_refused.specialFiles())
             QTest::newRow(file.row) << file.path << file.reason;
     }
     void aPictureThatIsNoRegularFileIsRefusedAtOnce()
@@ -300,7 +300,7 @@ private slots:
     void aStoredPictureThatBecameNoRegularFileShowsNoThumbnail()
     {
         const HangGuard guard("Showing the tool tip");
-        for (const RefusedFiles::File& file : m_refused.pictures()) {
+        for (const RefusedFiles::File& file : m_refused.specialFiles()) {
             PanelFixture wm({pictureRow({0, 0, 40, 40}, {8, 8}, file.path)});
             const QRect row = wm.list->visualItemRect(wm.list->item(0));
             QHelpEvent hover(QEvent::ToolTip, row.center(), wm.list->viewport()->mapToGlobal(row.center()));
