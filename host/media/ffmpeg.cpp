@@ -123,11 +123,14 @@ struct Source
 {
     std::unique_ptr<QFile> file;
     std::unique_ptr<Decryption> decryption;
+    AVIOInterruptCB interrupt = {}; ///< FFmpeg's own file reading gives up as this says, and so do we.
 };
 
 int readSource(void* opaque, uint8_t* buffer, int size)
 {
     Source& source = *static_cast<Source*>(opaque);
+    if (source.interrupt.callback && source.interrupt.callback(source.interrupt.opaque))
+        return AVERROR_EXIT;
     if (source.decryption)
         return source.decryption->read(*source.file, buffer, size);
     const qint64 count = source.file->read(reinterpret_cast<char*>(buffer), size);
@@ -188,7 +191,7 @@ std::optional<std::pair<QString, bool>> localPathOf(QByteArrayView location)
 
 /// Every file that a format opens on its own, such as the parts and the key that a playlist names, is
 /// read as the file that names it is; a playlist naming a pipe would otherwise wait for ever.
-int openNamedFile(AVFormatContext*, AVIOContext** stream, const char* location, int flags,
+int openNamedFile(AVFormatContext* context, AVIOContext** stream, const char* location, int flags,
                   AVDictionary** options)
 {
     const auto refuse = [](const QString& reason) {
@@ -203,6 +206,7 @@ int openNamedFile(AVFormatContext*, AVIOContext** stream, const char* location, 
             QCoreApplication::translate("Media", "The file refers to another that is not a local file."));
 
     auto source = std::make_unique<Source>();
+    source->interrupt = context->interrupt_callback;
     FileKind kind = FileKind::Regular;
     source->file = openLocalFile(path->first, &kind);
     // What is missing or not allowed to be read is left to the format, which may well go on without it.
@@ -276,7 +280,9 @@ Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_b
     // A damaged file would fill standard error; callers say what went wrong in their own words.
     [[maybe_unused]] static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
 
+    const AVIOInterruptCB interrupt = {isCancelled, const_cast<std::atomic_bool*>(cancelled)};
     auto source = std::make_unique<Source>();
+    source->interrupt = interrupt;
     FileKind kind = FileKind::Regular;
     source->file = openLocalFile(path, &kind);
     if (!source->file)
@@ -289,7 +295,7 @@ Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_b
 
     AVFormatContext* context = avformat_alloc_context();
     context->pb = reading.get();
-    context->interrupt_callback = {isCancelled, const_cast<std::atomic_bool*>(cancelled)};
+    context->interrupt_callback = interrupt;
     context->io_open = openNamedFile;
     context->io_close2 = closeNamedFile;
     t_refusal.clear();
