@@ -1,5 +1,6 @@
 #include "media/picturefile.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace {
@@ -27,6 +28,7 @@ bool isTooLarge(const QImageReader& reader)
 
 PictureFile::PictureFile(const QString& path)
     : m_file(openLocalFile(path, &m_kind))
+    , m_suffix(QFileInfo(path).suffix().toLower().toLatin1())
 {}
 
 QByteArray PictureFile::contentFormat() const
@@ -54,7 +56,8 @@ QImage PictureFile::readScaled(const QByteArray& format, const QSize& within)
     m_tooLarge = false;
     if (!m_file || !m_file->seek(0))
         return {};
-    QImageReader reader(m_file.get(), format);
+    // Qt reads a picture by its name in the format that its suffix names, unless its content shows another.
+    QImageReader reader(m_file.get(), format.isEmpty() ? m_suffix : format);
     // The reader's own check of the size would warn, and says only that reading failed.
     if (isTooLarge(reader)) {
         m_tooLarge = true;

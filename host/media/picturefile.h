@@ -17,12 +17,12 @@ public:
     /// Whether the last read refused the picture for its size.
     bool wasTooLarge() const { return m_tooLarge; }
 
-    /// The format that the file's start, or its suffix, shows; empty when none does.
+    /// The format that the file's content shows; empty when none does.
     QByteArray contentFormat() const;
     /// The whole file, which, being a regular one, ends.
     QByteArray bytes() const;
-    /// The picture in the format named, or in the one that its content or its name shows. Null when it is
-    /// no picture of that format, or is too large.
+    /// The picture in the format named, or else in the one that its content or the suffix of its name
+    /// shows, as Qt reads a picture by its name. Null when it is no picture of that format, or is too large.
     QImage read(const QByteArray& format = {});
     /// The picture scaled down to fit within the size, read so where the format allows it.
     QImage readFitting(const QSize& size, const QByteArray& format = {});
@@ -31,6 +31,7 @@ private:
     QImage readScaled(const QByteArray& format, const QSize& within);
 
     FileKind m_kind = FileKind::Regular; ///< Before the file, which sets it.
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QFile> m_file;       ///< Opened without its name, so the suffix is kept apart.
+    QByteArray m_suffix;
     bool m_tooLarge = false;
 };
