@@ -1,5 +1,7 @@
 #include "effectplayer/watermarkoverlay.h"
 
+#include "media/picturefile.h"
+
 #include <QFileInfo>
 #include <QPainter>
 
@@ -70,9 +72,10 @@ bool WatermarkOverlay::refreshPicture(const KxEffectItemData& row)
     if (picture.modified == modified)
         return false;
 
-    const QByteArray format = row.data(WatermarkKey::ImageFormat).toByteArray();
-    picture = {modified, {}, {}};
-    if (file.isFile() && picture.image.load(file.filePath(), format.isEmpty() ? nullptr : format.constData()))
+    // The stored name may have come to name a pipe or a device since the picture was chosen.
+    picture = {
+        modified, PictureFile(file.filePath()).read(row.data(WatermarkKey::ImageFormat).toByteArray()), {}};
+    if (!picture.image.isNull())
         picture.image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return true;
 }

@@ -3,77 +3,232 @@
 #include "media/localfile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cctype>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
-namespace {
+extern "C" {
+#include <libavutil/aes.h>
+}
 
-using OpenCallback = decltype(AVFormatContext::io_open);
+namespace {
 
 /// Why this thread's last opening refused a file that the opened one refers to; empty when none was.
 thread_local QString t_refusal;
 
-/// FFmpeg's own way of opening, which every new context starts with.
-OpenCallback standardOpen()
+constexpr int kBufferSize = 32 * 1024;
+
+constexpr QByteArrayView kFileScheme = "file:";
+/// How FFmpeg names the parts of a playlist that it decrypts, "crypto:" or "crypto+" before the part.
+constexpr QByteArrayView kCryptoScheme = "crypto";
+
+/// The formats of what a converter is given: videos, a local playlist of video parts, sounds and the
+/// subtitle files that we read; and still pictures, so that a host can tell the user what the file is.
+constexpr char kReadFormats[] = "mov,matroska,avi,asf,flv,mpegts,mpeg,mpegvideo,m4v,h264,hevc,mxf,ogg,rm,"
+                                "nut,dv,wtv,ivf,yuv4mpegpipe,hls,"
+                                "image2,png_pipe,jpeg_pipe,bmp_pipe,gif,tiff_pipe,webp_pipe,"
+                                "mp3,aac,ac3,eac3,flac,wav,w64,aiff,amr,ape,dts,dtshd,truehd,mlp,wv,tta,caf,"
+                                "au,mpc,mpc8,tak,loas,"
+                                "srt,ass";
+
+/// Formats that are lists of other files, which FFmpeg would open past our reading.
+bool isListFormat(std::string_view name)
 {
-    static const OpenCallback open = [] {
-        AVFormatContext* context = avformat_alloc_context();
-        const OpenCallback standard = context->io_open;
-        avformat_free_context(context);
-        return standard;
-    }();
-    return open;
+    return name == "concat" || name == "dash";
 }
 
-/// The local path that FFmpeg would open for the location, or nothing when it would take it for another
-/// protocol.
-std::optional<QString> localPathOf(const QByteArray& location)
+/// Undoes AES-128 in CBC mode, as a playlist's "METHOD=AES-128" asks, with the padding taken off the end.
+class Decryption
 {
-    if (location.startsWith("file:"))
-        return QFile::decodeName(location.mid(5));
-    const auto isSchemeCharacter = [](char c) {
-        return std::isalnum(uchar(c)) || c == '+' || c == '-' || c == '.';
-    };
-    const qsizetype schemeEnd = std::ranges::find_if_not(location, isSchemeCharacter) - location.begin();
-    if ((schemeEnd < location.size() && location[schemeEnd] == ':') || location.startsWith("subfile,"))
+public:
+    static constexpr int kBlock = 16;
+
+    static std::unique_ptr<Decryption> from(AVDictionary* options)
+    {
+        const AVDictionaryEntry* key = av_dict_get(options, "key", nullptr, 0);
+        const AVDictionaryEntry* iv = av_dict_get(options, "iv", nullptr, 0);
+        if (!key || !iv)
+            return nullptr;
+        const QByteArray keyBytes = QByteArray::fromHex(key->value);
+        const QByteArray ivBytes = QByteArray::fromHex(iv->value);
+        if (keyBytes.size() != kBlock || ivBytes.size() != kBlock)
+            return nullptr;
+        auto decryption = std::unique_ptr<Decryption>(new Decryption);
+        if (!decryption->m_aes
+            || av_aes_init(decryption->m_aes.get(), reinterpret_cast<const uint8_t*>(keyBytes.constData()),
+                           8 * kBlock, 1)
+                   < 0)
+            return nullptr;
+        std::memcpy(decryption->m_iv, ivBytes.constData(), kBlock);
+        return decryption;
+    }
+
+    int read(QFile& file, uint8_t* buffer, int size)
+    {
+        while (m_plain.size() == m_plainRead && !m_ended) {
+            if (!refill(file))
+                return AVERROR(EIO);
+        }
+        const int count = int(std::min<qsizetype>(size, m_plain.size() - m_plainRead));
+        if (count == 0)
+            return AVERROR_EOF;
+        std::memcpy(buffer, m_plain.constData() + m_plainRead, count);
+        m_plainRead += count;
+        return count;
+    }
+
+private:
+    Decryption() = default;
+
+    /// The last block is held back until the file ends, since only it carries the padding.
+    bool refill(QFile& file)
+    {
+        const QByteArray read = file.read(kBufferSize);
+        if (read.isEmpty() && !file.atEnd())
+            return false;
+        m_cipher += read;
+        m_ended = read.isEmpty();
+        qsizetype usable = m_cipher.size() / kBlock * kBlock;
+        if (!m_ended)
+            usable -= kBlock;
+        m_plain = QByteArray(std::max<qsizetype>(usable, 0), Qt::Uninitialized);
+        m_plainRead = 0;
+        if (usable > 0) {
+            av_aes_crypt(m_aes.get(), reinterpret_cast<uint8_t*>(m_plain.data()),
+                         reinterpret_cast<const uint8_t*>(m_cipher.constData()), int(usable / kBlock), m_iv,
+                         1);
+            m_cipher.remove(0, usable);
+        }
+        if (m_ended && !m_plain.isEmpty()) {
+            const int padding = uchar(m_plain.back());
+            if (padding >= 1 && padding <= kBlock && padding <= m_plain.size())
+                m_plain.chop(padding);
+        }
+        return true;
+    }
+
+    std::unique_ptr<AVAES, decltype([](AVAES* aes) { av_free(aes); })> m_aes{av_aes_alloc()};
+    uint8_t m_iv[kBlock] = {};
+    QByteArray m_cipher;
+    QByteArray m_plain;
+    qsizetype m_plainRead = 0;
+    bool m_ended = false;
+};
+
+/// What an AVIOContext of ours reads from.
+struct Source
+{
+    std::unique_ptr<QFile> file;
+    std::unique_ptr<Decryption> decryption;
+    AVIOInterruptCB interrupt = {}; ///< FFmpeg's own file reading gives up as this says, and so do we.
+};
+
+int readSource(void* opaque, uint8_t* buffer, int size)
+{
+    Source& source = *static_cast<Source*>(opaque);
+    if (source.interrupt.callback && source.interrupt.callback(source.interrupt.opaque))
+        return AVERROR_EXIT;
+    if (source.decryption)
+        return source.decryption->read(*source.file, buffer, size);
+    const qint64 count = source.file->read(reinterpret_cast<char*>(buffer), size);
+    return count > 0 ? int(count) : count == 0 ? AVERROR_EOF : AVERROR(EIO);
+}
+
+int64_t seekSource(void* opaque, int64_t offset, int whence)
+{
+    QFile& file = *static_cast<Source*>(opaque)->file;
+    if (whence == AVSEEK_SIZE)
+        return file.size();
+    const int64_t origin = (whence & ~AVSEEK_FORCE) == SEEK_CUR   ? file.pos()
+                           : (whence & ~AVSEEK_FORCE) == SEEK_END ? file.size()
+                                                                  : 0;
+    return file.seek(origin + offset) ? origin + offset : AVERROR(EINVAL);
+}
+
+AVIOContext* contextOver(std::unique_ptr<Source> source)
+{
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
+    if (!buffer)
+        return nullptr;
+    // Decrypted bytes can be read only from the start.
+    const bool seekable = !source->decryption;
+    AVIOContext* context = avio_alloc_context(buffer, kBufferSize, 0, source.get(), readSource, nullptr,
+                                              seekable ? seekSource : nullptr);
+    if (!context) {
+        av_free(buffer);
+        return nullptr;
+    }
+    source.release();
+    return context;
+}
+
+void closeContext(AVIOContext* context)
+{
+    if (!context)
+        return;
+    delete static_cast<Source*>(context->opaque);
+    av_freep(&context->buffer);
+    avio_context_free(&context);
+}
+
+/// The local path that a location names, with whether FFmpeg asks to decrypt it; nothing when the
+/// location is no local file. FFmpeg names the parts of a local playlist as "file:" locations.
+std::optional<std::pair<QString, bool>> localPathOf(QByteArrayView location)
+{
+    bool encrypted = false;
+    if (location.startsWith(kCryptoScheme) && location.size() > kCryptoScheme.size()
+        && (location[kCryptoScheme.size()] == ':' || location[kCryptoScheme.size()] == '+')) {
+        location = location.sliced(kCryptoScheme.size() + 1);
+        encrypted = true;
+    }
+    if (!location.startsWith(kFileScheme))
         return std::nullopt;
-    return QFile::decodeName(location);
+    return std::pair{QFile::decodeName(location.sliced(kFileScheme.size()).toByteArray()), encrypted};
 }
 
-QString refusalOf(const std::optional<QString>& path)
+/// Every file that a format opens on its own, such as the parts and the key that a playlist names, is
+/// read as the file that names it is; a playlist naming a pipe would otherwise wait for ever.
+int openNamedFile(AVFormatContext* context, AVIOContext** stream, const char* location, int flags,
+                  AVDictionary** options)
 {
-    if (!path)
-        return QCoreApplication::translate("Media", "The file refers to another that is not a local file.");
-    switch (localFileKind(*path)) {
-    case LocalFile::Regular:
-    case LocalFile::Missing:
-        break;
-    case LocalFile::UnreadableName:
-        return QCoreApplication::translate("Media", "The file refers to another whose name cannot be read.");
-    case LocalFile::Folder:
-        return QCoreApplication::translate("Media", "The file refers to a folder.");
-    case LocalFile::Special:
-        return QCoreApplication::translate(
-            "Media", "The file refers to a pipe, a device or a socket, not to a regular file.");
-    }
-    return {};
-}
-
-/// Every file that a format opens on its own, such as the parts that a playlist names, is held to what the
-/// file that names it is held to; a playlist naming a pipe would otherwise wait for ever in open().
-int openLocalFileOnly(AVFormatContext* context, AVIOContext** stream, const char* location, int flags,
-                      AVDictionary** options)
-{
-    if (const QString refusal = refusalOf(localPathOf(location)); !refusal.isEmpty()) {
-        t_refusal = refusal;
+    const auto refuse = [](const QString& reason) {
+        t_refusal = reason;
         return AVERROR(EPERM);
+    };
+    if (flags & AVIO_FLAG_WRITE)
+        return AVERROR(EPERM);
+    const std::optional<std::pair<QString, bool>> path = localPathOf(location);
+    if (!path)
+        return refuse(
+            QCoreApplication::translate("Media", "The file refers to another that is not a local file."));
+
+    auto source = std::make_unique<Source>();
+    source->interrupt = context->interrupt_callback;
+    FileKind kind = FileKind::Regular;
+    source->file = openLocalFile(path->first, &kind);
+    // What is missing or not allowed to be read is left to the format, which may well go on without it.
+    if (kind == FileKind::Missing)
+        return AVERROR(ENOENT);
+    if (kind == FileKind::Unreadable)
+        return AVERROR(EACCES);
+    if (!source->file)
+        return refuse(fileKindProblem(kind, FileRole::Named));
+    if (path->second) {
+        source->decryption = Decryption::from(options ? *options : nullptr);
+        if (!source->decryption)
+            return AVERROR(EINVAL);
     }
-    return standardOpen()(context, stream, location, flags, options);
+    *stream = contextOver(std::move(source));
+    return *stream ? 0 : AVERROR(ENOMEM);
+}
+
+int closeNamedFile(AVFormatContext*, AVIOContext* stream)
+{
+    closeContext(stream);
+    return 0;
 }
 
 int isCancelled(void* flag)
@@ -88,36 +243,19 @@ bool isTextArt(AVCodecID codec)
            || codec == AV_CODEC_ID_IDF;
 }
 
-/// FFmpeg's list of other files opens them past the callback, so that none of them could be checked.
-constexpr std::string_view kUncheckedFormat = "concat";
-
-/// Every format but that one, for the format whitelist, which the contexts that formats open inherit.
-const char* checkedFormats()
-{
-    static const QByteArray names = [] {
-        QByteArrayList names;
-        void* iteration = nullptr;
-        while (const AVInputFormat* format = av_demuxer_iterate(&iteration))
-            if (format->name != kUncheckedFormat)
-                names << format->name;
-        return names.join(',');
-    }();
-    return names.constData();
-}
-
-/// Whether the whitelist is what refused the file; FFmpeg says so only in its log.
-bool isUncheckedFormat(const QString& path)
+/// The format that FFmpeg takes the file's start for, whether it may read it or not; FFmpeg says why it
+/// refused a format only in its log.
+std::string_view probedFormat(QFile& file)
 {
     constexpr qint64 kProbeBytes = 4096;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.seek(0))
+        return {};
     QByteArray head = file.read(kProbeBytes);
     const int size = int(head.size());
     head.append(AVPROBE_PADDING_SIZE, '\0');
     const AVProbeData probe{"", reinterpret_cast<unsigned char*>(head.data()), size, nullptr};
     const AVInputFormat* format = av_probe_input_format(&probe, 1);
-    return format && format->name == kUncheckedFormat;
+    return format ? format->name : std::string_view();
 }
 
 Av::Input failure(QString* error, const QString& reason)
@@ -129,34 +267,61 @@ Av::Input failure(QString* error, const QString& reason)
 
 } // namespace
 
+void Av::InputCloser::operator()(AVFormatContext* input) const
+{
+    // With a reading of our own, FFmpeg leaves it to us to close.
+    AVIOContext* own = input && (input->flags & AVFMT_FLAG_CUSTOM_IO) ? input->pb : nullptr;
+    avformat_close_input(&input);
+    closeContext(own);
+}
+
 Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_bool* cancelled)
 {
     // A damaged file would fill standard error; callers say what went wrong in their own words.
     [[maybe_unused]] static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
 
-    if (const QString problem = localFileProblem(path); !problem.isEmpty())
-        return failure(error, problem);
+    const AVIOInterruptCB interrupt = {isCancelled, const_cast<std::atomic_bool*>(cancelled)};
+    auto source = std::make_unique<Source>();
+    source->interrupt = interrupt;
+    FileKind kind = FileKind::Regular;
+    source->file = openLocalFile(path, &kind);
+    if (!source->file)
+        return failure(error, fileKindProblem(kind));
+    QFile& file = *source->file;
+    std::unique_ptr<AVIOContext, decltype(&closeContext)> reading(contextOver(std::move(source)),
+                                                                  closeContext);
+    if (!reading)
+        return failure(error, QCoreApplication::translate("Media", "The file cannot be read."));
 
     AVFormatContext* context = avformat_alloc_context();
-    context->interrupt_callback = {isCancelled, const_cast<std::atomic_bool*>(cancelled)};
-    context->io_open = openLocalFileOnly;
+    context->pb = reading.get();
+    context->interrupt_callback = interrupt;
+    context->io_open = openNamedFile;
+    context->io_close2 = closeNamedFile;
     t_refusal.clear();
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", checkedFormats(), 0);
-    const QByteArray url = "file:" + QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    avformat_open_input(&context, url.constData(), nullptr, &options);
+    // No protocol at all: every file comes through the callback, so that none is opened past it.
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    av_dict_set(&options, "format_whitelist", kReadFormats, 0);
+    // A playlist's key may have any name, such as "key.bin"; what it is, is judged once it is open.
+    av_dict_set(&options, "allowed_extensions", "ALL", 0);
+    // The location is only what a playlist's parts are found from.
+    const QByteArray url = kFileScheme.toByteArray() + QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const bool opened = avformat_open_input(&context, url.constData(), nullptr, &options) >= 0;
     av_dict_free(&options);
+    // An opened input closes the reading with itself; a failed one leaves it to us.
+    Input input(opened ? context : nullptr);
+    if (opened)
+        reading.release();
 
-    Input input(context);
-    const bool opened = input && avformat_find_stream_info(context, nullptr) >= 0;
+    const bool read = input && avformat_find_stream_info(context, nullptr) >= 0;
     // What a playlist holds once one of its parts was refused is no longer what it says.
     if (!t_refusal.isEmpty())
         return failure(error, std::exchange(t_refusal, {}));
-    if (!opened && isUncheckedFormat(path))
+    if (!opened && isListFormat(probedFormat(file)))
         return failure(error, QCoreApplication::translate(
                                   "Media", "The file is a list of other files, which is not supported."));
-    if (!opened)
+    if (!read)
         return failure(error, QCoreApplication::translate("Media", "The file cannot be read."));
     return input;
 }

@@ -30,13 +30,20 @@ struct Releaser
     }
 };
 
-using Input = std::unique_ptr<AVFormatContext, Releaser<avformat_close_input>>;
+/// Closes an input and the reading of its file, which is ours.
+struct KXMMEDIA_EXPORT InputCloser
+{
+    void operator()(AVFormatContext* input) const;
+};
+
+using Input = std::unique_ptr<AVFormatContext, InputCloser>;
 using Codec = std::unique_ptr<AVCodecContext, Releaser<avcodec_free_context>>;
 using Packet = std::unique_ptr<AVPacket, Releaser<av_packet_free>>;
 using Frame = std::unique_ptr<AVFrame, Releaser<av_frame_free>>;
 
-/// Opens a local file, whatever its name looks like, and reads enough of it to know its streams. Null
-/// when that fails, with the reason in error. Reading gives up while cancelled is true; the flag must
+/// Opens a local file, whatever its name looks like, and reads enough of it to know its streams. Every
+/// byte of it, and of the files that it names, is read through openLocalFile. Null when that fails, with
+/// the reason in error. Reading gives up while cancelled is true; the flag must
 /// outlive the result.
 KXMMEDIA_EXPORT Input openInput(const QString& path, QString* error = nullptr,
                                 const std::atomic_bool* cancelled = nullptr);

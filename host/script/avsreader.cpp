@@ -14,11 +14,8 @@ namespace {
 constexpr qint64 kMaxScriptBytes = 64 * 1024;
 constexpr qsizetype kMaxReasonLength = 120;
 
-QString textOf(const QString& path)
+QString textOf(QFile& file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error{Error::tr("its file cannot be read")};
     const QByteArray bytes = file.read(kMaxScriptBytes + 1);
     if (bytes.size() > kMaxScriptBytes)
         throw Error{Error::tr("it is too long")};
@@ -66,14 +63,16 @@ bool isScript(const QString& path)
 std::optional<PlaybackPlan> readScript(const QString& path, QString* error)
 {
     // Opening a pipe could wait for ever. A script is held to what a video is held to, in the same words.
-    if (const QString problem = localFileProblem(path); !problem.isEmpty()) {
+    FileKind kind = FileKind::Regular;
+    const std::unique_ptr<QFile> file = openLocalFile(path, &kind);
+    if (!file) {
         if (error)
-            *error = problem;
+            *error = fileKindProblem(kind);
         return std::nullopt;
     }
     const QDir folder = QFileInfo(path).absoluteDir();
     try {
-        return planOf(evaluate(parse(textOf(path)),
+        return planOf(evaluate(parse(textOf(*file)),
                                [&](const QString& name) { return probe(folder.absoluteFilePath(name)); }));
     } catch (const Error& failure) {
         if (error)

@@ -252,8 +252,8 @@ private slots:
         QCOMPARE(kxhost.exitCode(), 1);
         QCOMPARE(kxhost.readAllStandardError(), "kxhost: missing.mkv: The file cannot be found.\n"
                                                 "kxhost: .: This is a folder, not a file.\n"
-                                                "kxhost: notes.txt: The file holds no video.\n"
-                                                "kxhost: notes.idf: The file holds no video.\n"
+                                                "kxhost: notes.txt: The file cannot be read.\n"
+                                                "kxhost: notes.idf: The file cannot be read.\n"
                                                 "kxhost: photo.png: This is a still picture, not a video.\n");
     }
 

@@ -4,7 +4,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 class QProcess;
 
@@ -25,6 +29,9 @@ public:
     ~RefusedFiles();
 
     const QList<File>& files() const { return m_files; }
+    /// Files of a picture's or a sound's name that are no regular files: a pipe, a device, and links to
+    /// devices, one of which never ends.
+    const QList<File>& specialFiles() const { return m_specialFiles; }
     QStringList paths() const;
     /// The columns "path" and "reason" of a test's data, with a row for each file.
     void addRows() const;
@@ -42,6 +49,45 @@ private:
 
     QTemporaryDir m_folder;
     QString m_pipe;
+    QString m_picturePipe;
     QByteArray m_oddName; ///< Qt cannot name it, so it cannot remove it with the folder either.
     QList<File> m_files;
+    QList<File> m_specialFiles;
+};
+
+/// Ends the test program with a failure when the thread that made it is still busy after the limit: for a
+/// fault that would hold that thread for ever, or grow its memory until the system ends it.
+class HangGuard
+{
+public:
+    explicit HangGuard(const char* what, std::chrono::seconds limit = RefusedFiles::kLimit);
+    ~HangGuard();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_dismissed;
+    bool m_done = false;
+    std::thread m_watch;
+};
+
+/// A name that a thread keeps turning from a regular file into a pipe and back, each time at once, so that
+/// any look at the name apart from its opening sooner or later sees the file and opens the pipe.
+class SwappingName
+{
+public:
+    /// The name is made in the folder, and is at first a copy of the file.
+    SwappingName(const QString& folder, const QString& name, const QString& file);
+    /// Stops, and leaves the name to the pipe.
+    ~SwappingName();
+
+    QString path() const { return m_path; }
+    /// Stops the swapping, leaving the name to the pipe, whose waiting readers releaseReaders lets go on.
+    void stop();
+    void releaseReaders() const;
+
+private:
+    QString m_path;
+    QByteArray m_name, m_staged, m_regular, m_pipe;
+    std::atomic_bool m_stopped = false;
+    std::thread m_swapper;
 };

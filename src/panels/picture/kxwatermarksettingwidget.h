@@ -86,7 +86,8 @@ private:
     QSize calcImageWMInitialSize(int w, int h) const;
     QVariantMap getDefaultTextWatermarkProp() const;
     QVariantMap getDefaultImageWatermarkProp(const QString& url, int w, int h) const;
-    bool addPicture(const QString& path);
+    /// Why the picture was not added, as the message to show; empty when it was.
+    QString addPicture(const QString& path);
 
     /// Does nothing without a current row.
     void storeCurrent(const QString& key, const QVariant& value);

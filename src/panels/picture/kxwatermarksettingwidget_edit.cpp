@@ -104,31 +104,39 @@ void KxWatermarkSettingWidget::on_addImageWmBtn_clicked()
     if (paths.isEmpty() || !model())
         return;
 
-    bool allAdded = true;
-    for (const QString& path : paths)
-        allAdded &= addPicture(QDir::toNativeSeparators(path));
-    if (!allAdded) {
+    QString refusal;
+    for (const QString& path : paths) {
+        if (const QString problem = addPicture(QDir::toNativeSeparators(path)); !problem.isEmpty())
+            refusal = problem;
+    }
+    if (!refusal.isEmpty()) {
         KxMessageBox::info(
-            paths.size() == 1
-                ? tr("The selected file is not a valid picture file, please choose another one.")
-                : tr("Some files are not valid picture files and failed to load."),
+            paths.size() == 1 ? refusal : tr("Some files are not valid picture files and failed to load."),
             {}, this, true);
     }
     m_wmList->setFocus(Qt::OtherFocusReason);
 }
 
-bool KxWatermarkSettingWidget::addPicture(const QString& path)
+QString KxWatermarkSettingWidget::addPicture(const QString& path)
 {
-    const std::optional<WatermarkFile> file = WatermarkFile::examine(path);
-    if (!file)
-        return false;
+    const WatermarkFile file = WatermarkFile::examine(path);
+    switch (file.refusal) {
+    case WatermarkFile::Refusal::None:
+        break;
+    case WatermarkFile::Refusal::NoRegularFile:
+        return fileKindProblem(file.kind);
+    case WatermarkFile::Refusal::TooLarge:
+        return tr("The selected picture is too large, please choose a smaller one.");
+    case WatermarkFile::Refusal::NoPicture:
+        return tr("The selected file is not a valid picture file, please choose another one.");
+    }
 
-    QVariantMap values = getDefaultImageWatermarkProp(path, file->size.width(), file->size.height());
-    if (!file->format.isEmpty())
-        values.insert(WatermarkKey::ImageFormat, file->format);
+    QVariantMap values = getDefaultImageWatermarkProp(path, file.size.width(), file.size.height());
+    if (!file.format.isEmpty())
+        values.insert(WatermarkKey::ImageFormat, file.format);
     model()->insertDataItem(m_type, values, 0);
     KxApplication::pref()->setValue(PrefKey::PictureFolder, QFileInfo(path).absolutePath(), false);
-    return true;
+    return {};
 }
 
 void KxWatermarkSettingWidget::storeCurrent(const QString& key, const QVariant& value)

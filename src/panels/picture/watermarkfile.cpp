@@ -1,8 +1,8 @@
 #include "panels/picture/watermarkfile.h"
 
+#include "media/picturefile.h"
+
 #include <QBuffer>
-#include <QFile>
-#include <QImage>
 #include <QImageReader>
 
 namespace {
@@ -13,35 +13,49 @@ constexpr char kFiller = '\xff'; ///< Ends the picture in none of the formats.
 
 /// The readers of three formats make up what a file lacks, and report success. With filler behind the
 /// file's own bytes, they give themselves away by reading on into it.
-bool endsTooEarly(const QString& path, const QByteArray& format)
+bool endsTooEarly(const PictureFile& file, const QByteArray& format)
 {
     if (format != "jpeg" && format != "bmp" && format != "gif")
         return false;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true;
+    const QByteArray bytes = file.bytes();
     QBuffer padded;
-    padded.setData(file.readAll().append(kFillerSize, kFiller));
+    padded.setData(QByteArray(bytes).append(kFillerSize, kFiller));
     const int readAhead = format == "gif" ? kGifReadAhead : 0;
-    return QImageReader(&padded, format).read().isNull() || padded.pos() > file.size() + readAhead;
+    return QImageReader(&padded, format).read().isNull() || padded.pos() > bytes.size() + readAhead;
+}
+
+WatermarkFile refused(const PictureFile& file)
+{
+    using enum WatermarkFile::Refusal;
+    return {{},
+            {},
+            file.kind() != FileKind::Regular ? NoRegularFile
+            : file.wasTooLarge()             ? TooLarge
+                                             : NoPicture,
+            file.kind()};
 }
 
 } // namespace
 
-std::optional<WatermarkFile> WatermarkFile::examine(const QString& path)
+WatermarkFile WatermarkFile::examine(const QString& path)
 {
-    const QByteArray recognized = QImageReader::imageFormat(path);
-    QImage image;
-    if (image.load(path) && !endsTooEarly(path, recognized))
-        return WatermarkFile{image.size(), {}};
+    PictureFile file(path);
+    if (file.kind() != FileKind::Regular)
+        return refused(file);
 
-    // These cannot be mistaken, so the file is broken, even if a more lenient reader would take it.
-    if (QByteArrayList{"bmp", "gif", "jpeg", "png", "tiff"}.contains(recognized))
-        return std::nullopt;
+    const QByteArray recognized = file.contentFormat();
+    if (const QImage image = file.read(); !image.isNull() && !endsTooEarly(file, recognized))
+        return {image.size(), {}};
+    // These cannot be mistaken, so the file is broken or too large, even if a more lenient reader would
+    // take it.
+    if (file.wasTooLarge() || QByteArrayList{"bmp", "gif", "jpeg", "png", "tiff"}.contains(recognized))
+        return refused(file);
     for (const QByteArray& format : QImageReader::supportedImageFormats()) {
-        if (image.load(path, format.constData()))
-            return WatermarkFile{image.size(), QString::fromLatin1(format)};
+        if (const QImage image = file.read(format); !image.isNull())
+            return {image.size(), QString::fromLatin1(format)};
+        if (file.wasTooLarge())
+            break;
     }
-    return std::nullopt;
+    return refused(file);
 }

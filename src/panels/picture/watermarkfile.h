@@ -1,16 +1,19 @@
 #pragma once
 
+#include "media/localfile.h"
+
 #include <QSize>
 #include <QString>
 
-#include <optional>
-
-/// A picture file that can serve as a watermark.
+/// A picture file that can serve as a watermark, or why it cannot.
 struct WatermarkFile
 {
+    enum class Refusal { None, NoRegularFile, TooLarge, NoPicture };
+
     QSize size;
     QString format; ///< Empty unless the file loads only when its format is named.
+    Refusal refusal = Refusal::None;
+    FileKind kind = FileKind::Regular;
 
-    /// None for a file that is no picture, that ends too early or that is too large to load.
-    static std::optional<WatermarkFile> examine(const QString& path);
+    static WatermarkFile examine(const QString& path);
 };

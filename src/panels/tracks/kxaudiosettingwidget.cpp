@@ -7,6 +7,7 @@
 #include "framework/base/preferences.h"
 #include "framework/widgets/kxeffectlistwidget.h"
 #include "framework/widgets/panelcontrols.h"
+#include "media/localfile.h"
 #include "panels/tracks/audiotrack.h"
 #include "panels/tracks/kxavinforeader.h"
 
@@ -403,6 +404,7 @@ void KxAudioSettingWidget::startBatch(const QStringList& files)
 {
     m_adding = true;
     m_errCount = 0;
+    m_batch = files;
     setCursor(Qt::WaitCursor);
 
     // The results are queued for the reader object, not for the panel, so that deleting the reader also
@@ -437,9 +439,12 @@ void KxAudioSettingWidget::on_addAudioTrackFinished(int nCount, int errCount)
 
     if (errCount == 0 && m_errCount == 0)
         return;
-    KxMessageBox::info(nCount == 1
+    // The tool refuses what is no regular file as it opens it; only then is it asked why.
+    const QString problem = nCount == 1 ? localFileProblem(m_batch.value(0)) : QString();
+    KxMessageBox::info(nCount != 1 ? tr("Some files are not valid audio files and failed to load.")
+                       : problem.isEmpty()
                            ? tr("The selected file is not a valid audio file, please choose another one.")
-                           : tr("Some files are not valid audio files and failed to load."),
+                           : problem,
                        {}, this, true);
 }
 

@@ -82,4 +82,5 @@ private:
     KxAVInfoReader* m_reader = nullptr; ///< A child: that of the latest batch of added files.
     bool m_adding = false;              ///< Until the batch's last result arrives, which outlasts the thread.
     int m_errCount = 0;                 ///< Files of the batch that were described, but hold no sound.
+    QStringList m_batch;                ///< The files of the latest batch.
 };

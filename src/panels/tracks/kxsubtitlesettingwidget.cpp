@@ -7,6 +7,7 @@
 #include "framework/base/preferences.h"
 #include "framework/widgets/kxeffectlistwidget.h"
 #include "framework/widgets/panelcontrols.h"
+#include "media/localfile.h"
 #include "subtitle/isubtitle.h"
 #include "task/converttaskproductinfo.h"
 #include "task/discstream.h"
@@ -227,31 +228,36 @@ void KxSubtitleSettingWidget::on_addSubFileBtn_clicked()
         return;
 
     m_list->setFocus(Qt::OtherFocusReason);
-    bool allAccepted = true;
+    QString refusal;
     for (const QString& path : paths) {
-        allAccepted &= addFile(QDir::toNativeSeparators(path));
+        if (const QString problem = addFile(QDir::toNativeSeparators(path)); !problem.isEmpty())
+            refusal = problem;
         pref->setValue(PrefKey::SubtitleFolder, QFileInfo(path).absolutePath(), false);
     }
-    if (allAccepted)
+    if (refusal.isEmpty())
         return;
-    KxMessageBox::info(paths.size() == 1
-                           ? tr("The selected file is not a valid subtitle file, please choose another one.")
-                           : tr("Some files are not valid subtitle files and failed to load."),
+    KxMessageBox::info(paths.size() == 1 ? refusal
+                                         : tr("Some files are not valid subtitle files and failed to load."),
                        {}, this, true);
 }
 
-bool KxSubtitleSettingWidget::addFile(const QString& path)
+QString KxSubtitleSettingWidget::addFile(const QString& path)
 {
     if (const int known = model()->getItemIndexByKeyValue(m_type, Url, path); known != -1) {
         if (!hasChecked())
             store(ItemKey::CheckState, true, known);
         m_list->showRow(known);
-        return true;
+        return {};
     }
 
     QVariantMap values = getSubtitleProp(path);
-    if (values.isEmpty())
-        return false;
+    // The reading refuses what is no regular file as it opens it; only then is it asked why.
+    if (values.isEmpty()) {
+        const QString problem = localFileProblem(path);
+        return !problem.isEmpty()
+                   ? problem
+                   : tr("The selected file is not a valid subtitle file, please choose another one.");
+    }
     values.insert(ItemKey::CheckState, false);
     values.insert(SaveAsStream, true);
     values.insert(CodecName, path.endsWith('t', Qt::CaseInsensitive) ? "srt" : "ass");
@@ -261,7 +267,7 @@ bool KxSubtitleSettingWidget::addFile(const QString& path)
         store(ItemKey::CheckState, true, added);
         store(ItemKey::SelectState, true, added);
     }
-    return true;
+    return {};
 }
 
 QVariantMap KxSubtitleSettingWidget::getSubtitleProp(const QString& path) const

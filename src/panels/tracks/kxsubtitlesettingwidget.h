@@ -61,8 +61,8 @@ private:
     void on_itemChecked(const QString& itemType, bool bChecked);
     void on_keyPressed(int key);
 
-    /// False when the file is refused.
-    bool addFile(const QString& path);
+    /// Why the file was refused, as the message to show; empty when it was added or is there already.
+    QString addFile(const QString& path);
     /// The values of a track for that file; empty when it is no subtitle file.
     QVariantMap getSubtitleProp(const QString& path) const;
 

@@ -1,9 +1,15 @@
 #include "effectplayer/watermarkoverlay.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 #include "support/testmodel.h"
 #include "support/watermarkrows.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
+#include <QSet>
+#include <QTemporaryDir>
+
+using namespace std::chrono_literals;
 
 using namespace WatermarkKey;
 
@@ -40,6 +46,31 @@ class WatermarkOverlayTest : public KxTest
     Q_OBJECT
 
 private slots:
+    void aPictureSwappedForAPipeIsLeftOutAtOnce()
+    {
+        const QTemporaryDir folder;
+        SwappingName swapped(folder.path(), "logo.png", writePicture("logo.png", {8, 8}));
+        const HangGuard guard("Drawing a picture that is swapped for a pipe");
+        OverlayFixture video;
+        video.add(pictureRow({10, 10, 20, 20}, {8, 8}, swapped.path()));
+        QSet<bool> drawn;
+        for (const QDeadlineTimer deadline(2s); !deadline.hasExpired();)
+            drawn << !inkOf(video.draw()).isEmpty();
+        QCOMPARE(drawn, (QSet<bool>{true, false}));
+    }
+
+    void aStoredPictureThatIsNoRegularFileIsLeftOut()
+    {
+        const RefusedFiles refused;
+        const HangGuard guard("Drawing the watermarks");
+        for (const RefusedFiles::File& file : refused.specialFiles()) {
+            OverlayFixture video;
+            video.add(pictureRow({100, 40, 200, 60}, {900, 900}, file.path));
+            video.add(pictureRow({300, 40, 20, 20}, {8, 8}, writePicture("logo.png", {8, 8})));
+            QCOMPARE(inkOf(video.draw()), QRect(300, 40, 20, 20));
+        }
+    }
+
     void picturesLieInTheirPlaceInsideTheFrame()
     {
         OverlayFixture video;

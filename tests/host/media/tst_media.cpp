@@ -5,6 +5,9 @@
 #include "support/refusedfiles.h"
 #include "support/testclips.h"
 
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <future>
@@ -13,6 +16,8 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
 namespace {
+
+constexpr char kPipeRefusal[] = "This is a pipe, a device or a socket, not a regular file.";
 
 QImage imageOf(const VideoFrame& frame)
 {
@@ -43,6 +48,8 @@ private slots:
     void anyNameIsALocalFile();
     void onlyRegularFilesAreOpenedNamedOnesIncluded_data();
     void onlyRegularFilesAreOpenedNamedOnesIncluded();
+    void aFileSwappedForAPipeIsRefusedAtOnce();
+    void anEncryptedLocalPlaylistPlays();
     void seekingFindsTheExactFrame_data();
     void seekingFindsTheExactFrame();
     void aGraphIsPlayedAndSought();
@@ -120,6 +127,53 @@ void MediaTest::onlyRegularFilesAreOpenedNamedOnesIncluded()
 
     QVERIFY2(ended, "The probe waited for the pipe.");
     QCOMPARE(probing.get(), reason);
+}
+
+void MediaTest::aFileSwappedForAPipeIsRefusedAtOnce()
+{
+    SwappingName swapped(m_folder.path(), "swapped.mp4", clipPath("counter.mp4"));
+    std::future<QStringList> opening = std::async(std::launch::async, [&] {
+        QStringList outcomes;
+        const QDeadlineTimer deadline(2s);
+        while (!deadline.hasExpired()) {
+            QString error;
+            outcomes << (probeMedia(swapped.path(), &error) ? QString("Opened.") : error);
+        }
+        return outcomes;
+    });
+    const bool ended = opening.wait_for(RefusedFiles::kLimit) == std::future_status::ready;
+    swapped.stop();
+    while (opening.wait_for(100ms) != std::future_status::ready)
+        swapped.releaseReaders();
+
+    QVERIFY2(ended, "An opening waited for the pipe.");
+    const QStringList outcomes = opening.get();
+    QCOMPARE(QSet<QString>(outcomes.begin(), outcomes.end()), (QSet<QString>{"Opened.", kPipeRefusal}));
+}
+
+void MediaTest::anEncryptedLocalPlaylistPlays()
+{
+    // The key and the parts are local regular files, so nothing in the playlist needs to be refused.
+    QFile key(m_folder.filePath("key.bin"));
+    QVERIFY(key.open(QIODevice::WriteOnly) && key.write("0123456789abcdef") == 16);
+    key.close();
+    const QString keyInfo = writeFile("key.info", "key.bin\n" + QFile::encodeName(key.fileName())
+                                                      + "\n000102030405060708090a0b0c0d0e0f\n");
+    const QString list = m_folder.filePath("locked.m3u8");
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", clipPath("counter.ts"), "-c", "copy", "-hls_time", "1",
+                            "-hls_playlist_type", "vod", "-hls_key_info_file", keyInfo, list});
+    QVERIFY(ffmpeg.waitForFinished() && ffmpeg.exitCode() == 0);
+
+    QString error;
+    const auto reader = VideoReader::open(PlaybackPlan::ofFile(list), &error);
+    QVERIFY2(reader, qPrintable(error));
+    QList<int> frames;
+    while (const VideoFrame frame = reader->next())
+        frames << counterFrame(imageOf(frame));
+    QCOMPARE(frames.size(), 60);
+    QCOMPARE(frames.first(), 0);
+    QCOMPARE(frames.last(), 59);
 }
 
 void MediaTest::seekingFindsTheExactFrame_data()

@@ -3,8 +3,15 @@
 #include "script/avsquote.h"
 #include "script/avsreader.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 
+#include <QDeadlineTimer>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <future>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -218,6 +225,28 @@ private slots:
         QString error;
         QVERIFY(!Avs::readScript(folder.filePath("folder.avs"), &error));
         QCOMPARE(error, "This is a folder, not a file.");
+    }
+
+    void aScriptSwappedForAPipeIsRefusedAtOnce()
+    {
+        const QTemporaryDir folder;
+        SwappingName swapped(folder.path(), "swapped.avs", scriptFile(afterSource("return clip")));
+        std::future<QSet<QString>> reading = std::async(std::launch::async, [&] {
+            QSet<QString> outcomes;
+            for (const QDeadlineTimer deadline(2s); !deadline.hasExpired();) {
+                QString error;
+                outcomes << (Avs::readScript(swapped.path(), &error) ? QString("Read.") : error);
+            }
+            return outcomes;
+        });
+        const bool ended = reading.wait_for(RefusedFiles::kLimit) == std::future_status::ready;
+        swapped.stop();
+        while (reading.wait_for(100ms) != std::future_status::ready)
+            swapped.releaseReaders();
+
+        QVERIFY2(ended, "A reading waited for the pipe.");
+        QCOMPARE(reading.get(),
+                 (QSet<QString>{"Read.", "This is a pipe, a device or a socket, not a regular file."}));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "framework/widgets/qtcolorcombobox.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
 #include "support/expectedboxes.h"
+#include "support/refusedfiles.h"
 #include "support/settingsmenu.h"
 #include "support/testmodel.h"
 #include "support/watermarkrows.h"
@@ -14,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QTranslator>
 
 using namespace WatermarkKey;
@@ -209,11 +211,18 @@ private slots:
         QVERIFY(!wm.value(ImageFormat).isValid());
         QCOMPARE(wm.list->currentRow(), 0);
 
+        // The tool tip holds the thumbnail itself: naming the file would have it read by its name.
         const QString url = QDir::tempPath() + "/b&lt;%2&gt;.png";
-        QCOMPARE(wm.list->item(0)->toolTip(), "<p align=\"center\"><img src=\"" + url
-                                                  + "\" width=300 height=75></p><hr>Type: <b>Picture "
-                                                    "Watermark</b><br><nobr>URL: <b>"
-                                                  + url + "</b></nobr><br>Original Size: <b>600 x 150");
+        const QString toolTip = wm.list->item(0)->toolTip();
+        const QRegularExpressionMatch thumbnail =
+            QRegularExpression("^<p align=\"center\"><img src=\"data:image/png;base64,([^\"]+)\" width=300 "
+                               "height=75></p><hr>(.*)$")
+                .match(toolTip);
+        QVERIFY2(thumbnail.hasMatch(), qPrintable(toolTip));
+        QCOMPARE(QImage::fromData(QByteArray::fromBase64(thumbnail.captured(1).toLatin1())).size(),
+                 QSize(300, 75));
+        QCOMPARE(thumbnail.captured(2), "Type: <b>Picture Watermark</b><br><nobr>URL: <b>" + url
+                                            + "</b></nobr><br>Original Size: <b>600 x 150");
 
         ExpectedBoxes boxes;
         boxes.dialog([](QDialog& dialog) {
@@ -262,14 +271,49 @@ private slots:
 
     void aPictureTooLargeToLoadIsRefused()
     {
-        const QuietReaders quiet;
         QImage huge(12000, 12000, QImage::Format_Mono);
         huge.fill(0);
         const QString path = QDir::temp().filePath("huge.png");
         QVERIFY(huge.save(path));
         PanelFixture wm;
-        wm.addPictures({path}, kNoPicture);
+        wm.addPictures({path}, "The selected picture is too large, please choose a smaller one.");
         QCOMPARE(wm.rowCount(), 0);
+    }
+
+    void aPictureThatIsNoRegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        for (const RefusedFiles::File& file : m_refused.specialFiles())
+            QTest::newRow(file.row) << file.path << file.reason;
+    }
+    void aPictureThatIsNoRegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        const HangGuard guard("Adding a picture");
+        PanelFixture wm;
+        wm.addPictures({path}, reason);
+        QCOMPARE(wm.rowCount(), 0);
+    }
+
+    void aStoredPictureThatBecameNoRegularFileShowsNoThumbnail()
+    {
+        const HangGuard guard("Showing the tool tip");
+        for (const RefusedFiles::File& file : m_refused.specialFiles()) {
+            PanelFixture wm({pictureRow({0, 0, 40, 40}, {8, 8}, file.path)});
+            const QRect row = wm.list->visualItemRect(wm.list->item(0));
+            QHelpEvent hover(QEvent::ToolTip, row.center(), wm.list->viewport()->mapToGlobal(row.center()));
+            QApplication::sendEvent(wm.list->viewport(), &hover);
+            QTRY_VERIFY(QToolTip::isVisible());
+            // The picture of a tool tip is read when the tool tip is drawn.
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->inherits("QTipLabel"))
+                    window->grab();
+            }
+            QVERIFY2(!QToolTip::text().contains("<img"), file.row);
+            QToolTip::hideText();
+        }
     }
 
     void selectingShowsTheStoredValuesAndWritesNothing()
@@ -472,6 +516,9 @@ private slots:
         QCOMPARE(style->currentText(), "BOLD ITALIC");
         QCOMPARE(wm.value(FontStyle), "Bold Italic");
     }
+
+private:
+    const RefusedFiles m_refused;
 };
 
 KX_TEST_MAIN(WatermarkPanelTest)

@@ -5,6 +5,7 @@
 #include "scriptedtool.h"
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 #include "support/testmodel.h"
 
 #include <QCheckBox>
@@ -374,6 +375,21 @@ private slots:
         QVERIFY(!audio.isBusy());
         audio.click("addTrackBtn");
         QTRY_VERIFY_WITH_TIMEOUT(!audio.isBusy(), 60000);
+    }
+
+    void aFileThatIsNoRegularFileIsRefusedForWhatItIs()
+    {
+        const ScriptedTool tool;
+        tool.useRealTool();
+        const RefusedFiles refused;
+        AudioFixture audio("");
+        for (const RefusedFiles::File& file : refused.specialFiles()) {
+            ExpectedBoxes boxes;
+            boxes.files({file.path}).message(file.reason);
+            audio.click("addTrackBtn");
+            QTRY_VERIFY_WITH_TIMEOUT(boxes.allAnswered(), 20000);
+            QCOMPARE(audio.tracks(), "");
+        }
     }
 
     void theFileDialogReturnsToTheLastFolder()

@@ -5,6 +5,7 @@
 #include "panels/tracks/kxsubtitlesettingwidget.h"
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
+#include "support/refusedfiles.h"
 #include "support/testmodel.h"
 #include "task/converttaskproductinfo.h"
 
@@ -240,6 +241,16 @@ private slots:
             QCOMPARE(chooser.selectedNameFilter(), "Supported Files (*.srt *.ssa *.ass)");
         });
         f.click("addSubFileBtn");
+    }
+
+    void aFileThatIsNoRegularFileIsRefusedForWhatItIs()
+    {
+        const RefusedFiles refused;
+        const HangGuard guard("Adding a subtitle file");
+        Fixture f;
+        for (const RefusedFiles::File& file : refused.specialFiles())
+            f.add({file.path}, file.reason);
+        QCOMPARE(f.rows(), QStringList());
     }
 
     void filesChosenForOneItemDoNotReachTheNext()
