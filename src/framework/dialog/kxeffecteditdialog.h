@@ -89,6 +89,8 @@ private:
     KxmTaskItem* m_taskItem; ///< The host owns it.
     void* m_sourceData = nullptr;
     void* m_profileData = nullptr;
+    QSize m_fittedMinimum{0, 0}; ///< The minimum size that the dialog set last.
+    QSize m_hostMinimum{0, 0};
     bool m_closeAccepts;
     bool m_rejectClose = false;
 };

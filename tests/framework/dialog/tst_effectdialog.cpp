@@ -134,6 +134,66 @@ private slots:
         QVERIFY(!next);
     }
 
+    void aSavedCropThatDoesNotFitThePictureNeverReachesTheItem_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<double>("aspectRatio");
+        QTest::addColumn<bool>("hostTellsTheModel");
+        QTest::addColumn<int>("left");
+
+        QTest::newRow("told by the source information") << QSize(640, 480) << 0.0 << false << 0;
+        QTest::newRow("told by the host as well") << QSize(640, 480) << 0.0 << true << 0;
+        // The crop lies in the picture as it is shown, 852 x 480.
+        QTest::newRow("fits the display size") << QSize(640, 480) << 16.0 / 9 << false << 700;
+    }
+    void aSavedCropThatDoesNotFitThePictureNeverReachesTheItem()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(double, aspectRatio);
+        QFETCH(bool, hostTellsTheModel);
+        const auto saved = makeModel();
+        saved->setData(CropKey::Left, 700, EffectType::Crop, kTypeItem);
+        saved->setData(CropKey::Width, 100, EffectType::Crop, kTypeItem);
+        saved->saveAsCustomDefault(EffectType::Crop, kTypeItem);
+
+        Host host(KxHostMode::Movies);
+        auto model = makeModel();
+        if (hostTellsTheModel)
+            model->setPictureSize(stored);
+        const QPointer edited = model.get();
+        host.dialog->UpdateEffectEdit(makeSourceInfo(stored, aspectRatio), model.release());
+        host.dialog->show();
+        QVERIFY(!host.apply->isEnabled());
+        edited->setData(ColorKey::Brightness, 10, EffectType::Color, kTypeItem);
+        host.apply->click();
+
+        QCOMPARE(host.heard, {"save"});
+        QTEST(edited->data(CropKey::Left, EffectType::Crop, kTypeItem).toInt(), "left");
+        QCOMPARE(edited->data(CropKey::Width, EffectType::Crop, kTypeItem), 100);
+    }
+
+    void aHostsOwnMinimumSizeHoldsBesideTheLayouts_data()
+    {
+        QTest::addColumn<QSize>("hostMinimum");
+        QTest::newRow("larger") << QSize(1500, 1000);
+        QTest::newRow("smaller") << QSize(300, 200);
+        QTest::newRow("higher only") << QSize(300, 1000);
+    }
+    void aHostsOwnMinimumSizeHoldsBesideTheLayouts()
+    {
+        QFETCH(QSize, hostMinimum);
+        Host plain(KxHostMode::Movies);
+        Host host(KxHostMode::Movies);
+        host.dialog->setMinimumSize(hostMinimum);
+        for (Host* each : {&plain, &host}) {
+            each->open();
+            // Its panel is made once it is shown, and the layout grows.
+            each->dialog->selectCurrentItem(EffectType::Watermark);
+            QTRY_VERIFY(each->dialog->findChild<QWidget*>("wmListFrame"));
+        }
+        QCOMPARE(host.dialog->minimumSize(), plain.dialog->minimumSize().expandedTo(hostMinimum));
+    }
+
     void applying_data()
     {
         QTest::addColumn<int>("mode");
