@@ -80,7 +80,14 @@ KxEffectEditDialog::KxEffectEditDialog(QWidget* parent, bool closeAccepts, void*
     widgetHelper()->enableRestoreFrameGeometry(true, true, true);
 }
 
-KxEffectEditDialog::~KxEffectEditDialog() = default;
+KxEffectEditDialog::~KxEffectEditDialog()
+{
+    // Editing ends while every part still stands, and the notice of its last write reaches the panels and
+    // the preview but not this dialog, whose members are about to go.
+    if (m_model)
+        m_model->disconnect(this);
+    m_player->closeEditor();
+}
 
 void KxEffectEditDialog::createAndLayoutUI()
 {
