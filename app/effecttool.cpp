@@ -1,7 +1,6 @@
 #include "app/effecttool.h"
 
 #include "app/audiopreview.h"
-#include "app/skin/skin.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "player/kxglvideoplayer.h"
 
@@ -48,7 +47,6 @@ void EffectTool::createDialog(KxmTaskItem& item)
     using Dialog = KxEffectEditDialog;
     m_item = &item;
     m_dialog = new Dialog(m_window, true, &item);
-    applySkin(*m_dialog);
 
     const auto store = [this, &item](const KxEffectModel* edited) { m_items.store(item, *edited); };
     connect(m_dialog, &Dialog::applyEffectEditData, this, store);

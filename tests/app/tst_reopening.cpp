@@ -4,6 +4,7 @@
 #include "drive/trend.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "support/kxtest.h"
+#include "threed/kx3dwizard.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -102,6 +103,18 @@ private slots:
         for (const char* button : {"btnRotation", "qvl_preview_compare_btn", "previewPlayButton"})
             QVERIFY2(!child<QAbstractButton>(dialog, button)->icon().isNull(), button);
         QTRY_VERIFY(!isBlank(*child<QLabel>(dialog, "effectedit_audio_embeded")));
+    }
+
+    void theSkinReachesTheToolsOfAHostThatOnlyAppliesItOnce()
+    {
+        SkinnedHost host;
+        KxEffectEditDialog dialog(nullptr, true, nullptr);
+        Kx3dWizard wizard(&host.items.at(0), nullptr);
+        dialog.show();
+        wizard.show();
+        // The sheet's widths and heights, which the widgets do not have of themselves.
+        QTRY_COMPARE(child(dialog, "effectSettingTab")->width(), 150);
+        QTRY_VERIFY(child(wizard, "btn2dto3d")->height() >= 92);
     }
 };
 
