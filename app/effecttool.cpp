@@ -4,8 +4,6 @@
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "player/kxglvideoplayer.h"
 
-#include <QScreen>
-
 namespace {
 
 /// Room for a fair preview beside the panels.
@@ -64,6 +62,7 @@ void EffectTool::createDialog(KxmTaskItem& item)
     new AudioPreview(*m_dialog, item);
 
     // The dialog keeps itself large enough for its panels, and the user's own size is kept as it was left.
+    // Its frame is fitted into the screen as it opens.
     if (!m_dialog->widgetHelper()->hasRestoredSize())
-        m_dialog->resize(kDialogSize.boundedTo(m_dialog->screen()->availableSize()));
+        m_dialog->resize(kDialogSize);
 }

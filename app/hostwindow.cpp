@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -67,7 +66,7 @@ void HostWindow::open3D()
     auto* wizard = new Kx3dWizard(&item, this);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     wizard->setWindowTitle(tr("3D - %1").arg(m_list->currentItem()->text()));
-    wizard->resize(kWizardSize.boundedTo(screen()->availableSize()));
+    wizard->resize(kWizardSize); // Its frame is fitted into the screen as it opens.
     connect(wizard, &Kx3dWizard::sglQuit, this,
             [this](KxmTaskItem* item) { emit m_items.itemStored(*item); });
     m_leftovers->watch(*wizard, item, filesBefore);
