@@ -24,7 +24,8 @@ public:
     /// To be called once, before the first dialog or model is made.
     static void InitEffectDataModel(const EffectControlItem* items);
 
-    /// Shows another item, and takes over its model. The keys of the information are in SourceKey.
+    /// Shows another item, and takes over its model. The keys of the information are in SourceKey; its size
+    /// and aspect ratio tell the model its picture, and the saved defaults that do not fit it are dropped.
     void UpdateEffectEdit(const QMap<QString, QVariant>& info, KxEffectModel* model);
     void selectCurrentItem(const char* type);
     void setBtnApply(bool enable);
