@@ -1,11 +1,8 @@
 #include "app/effecttool.h"
 
 #include "app/audiopreview.h"
-#include "app/skin/skin.h"
 #include "framework/dialog/kxeffecteditdialog.h"
 #include "player/kxglvideoplayer.h"
-
-#include <QScreen>
 
 namespace {
 
@@ -48,7 +45,6 @@ void EffectTool::createDialog(KxmTaskItem& item)
     using Dialog = KxEffectEditDialog;
     m_item = &item;
     m_dialog = new Dialog(m_window, true, &item);
-    applySkin(*m_dialog);
 
     const auto store = [this, &item](const KxEffectModel* edited) { m_items.store(item, *edited); };
     connect(m_dialog, &Dialog::applyEffectEditData, this, store);
@@ -66,6 +62,7 @@ void EffectTool::createDialog(KxmTaskItem& item)
     new AudioPreview(*m_dialog, item);
 
     // The dialog keeps itself large enough for its panels, and the user's own size is kept as it was left.
+    // Its frame is fitted into the screen as it opens.
     if (!m_dialog->widgetHelper()->hasRestoredSize())
-        m_dialog->resize(kDialogSize.boundedTo(m_dialog->screen()->availableSize()));
+        m_dialog->resize(kDialogSize);
 }

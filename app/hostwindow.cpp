@@ -1,7 +1,6 @@
 #include "app/hostwindow.h"
 
 #include "app/effecttool.h"
-#include "app/skin/skin.h"
 #include "app/wizardleftovers.h"
 #include "effectdata/sourceinfo.h"
 #include "threed/kx3dwizard.h"
@@ -10,7 +9,6 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -66,10 +64,9 @@ void HostWindow::open3D()
     KxmTaskItem& item = currentItem();
     const QSet<QString> filesBefore = WizardLeftovers::files();
     auto* wizard = new Kx3dWizard(&item, this);
-    applySkin(*wizard);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     wizard->setWindowTitle(tr("3D - %1").arg(m_list->currentItem()->text()));
-    wizard->resize(kWizardSize.boundedTo(screen()->availableSize()));
+    wizard->resize(kWizardSize); // Its frame is fitted into the screen as it opens.
     connect(wizard, &Kx3dWizard::sglQuit, this,
             [this](KxmTaskItem* item) { emit m_items.itemStored(*item); });
     m_leftovers->watch(*wizard, item, filesBefore);

@@ -1,5 +1,7 @@
 #include "bench/measurement.h"
 
+#include "drive/hostdriver.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,14 +102,7 @@ double residentMebibytes()
 
 void waitUntil(const std::function<bool()>& condition)
 {
-    QTimer patience;
-    patience.setSingleShot(true);
-    patience.start(kLongestWait);
-    while (!condition()) {
-        if (!patience.isActive())
-            throw std::runtime_error("Waited in vain");
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    HostDriver::waitUntil(condition, kLongestWait);
 }
 
 void waitFor(std::chrono::milliseconds time)

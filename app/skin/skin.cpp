@@ -1,6 +1,7 @@
 #include "app/skin/skin.h"
 
 #include "foundation/kxapplication.h"
+#include "foundation/kxwidget.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -53,11 +54,19 @@ const QHash<QString, QString> kFaces{
     {"effectedit_audio_custom", "file"},
 };
 
-/// Fusion in a light palette, which gives the library's widgets their faces as they are polished.
+QString readStyleSheet()
+{
+    QFile file(":/skin.qss");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+/// Fusion in a light palette, which gives the library's widgets their faces and its tools the style sheet
+/// as they are polished, so that a host has nothing to do for each window that it makes.
 ///
-/// Both are here rather than in the style sheet or on the application, because Qt's pixmap cache keeps a key
-/// for every icon and every palette that it has drawn with, for good: a sheet makes new icons each time that
-/// a window parses it, and a palette set on the application is copied into each widget under a sheet.
+/// The faces and the palette are here rather than in the style sheet or on the application, because Qt's
+/// pixmap cache keeps a key for every icon and every palette that it has drawn with, for good: a sheet makes
+/// new icons each time that a window parses it, and a palette set on the application is copied into each
+/// widget under a sheet.
 class SkinStyle : public QProxyStyle
 {
 public:
@@ -71,6 +80,13 @@ public:
     void polish(QWidget* widget) override
     {
         QProxyStyle::polish(widget);
+        // Each tool's window, the effect dialog or the wizard, gets the sheet, and its parts and boxes with
+        // it. Not the application: Qt keeps what it has worked out for the inner parts of spin and combo
+        // boxes until no style sheet is left, so an application's sheet would keep some of every dialog ever
+        // opened. The window is polished again under its sheet, which it then has.
+        if (qobject_cast<KxDialog*>(widget) && widget->styleSheet().isEmpty())
+            widget->setStyleSheet(m_styleSheet);
+
         const QString face = kFaces.value(widget->objectName());
         if (face.isEmpty())
             return;
@@ -89,6 +105,7 @@ public:
 
 private:
     QHash<QString, QIcon> m_icons; ///< Made once, so that the cache finds their pictures again.
+    const QString m_styleSheet = readStyleSheet();
 };
 
 } // namespace
@@ -104,15 +121,4 @@ void applySkin()
         {"virtualline_color", "255,255,255"},
         {"activeitem_color", "255,255,255"},
     }));
-}
-
-void applySkin(QWidget& window)
-{
-    // Not on the application: Qt keeps what it has worked out for the inner parts of spin and combo boxes
-    // until no style sheet is left, so an application's sheet would keep some of every dialog ever opened.
-    static const QString styleSheet = [] {
-        QFile file(":/skin.qss");
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
-    window.setStyleSheet(styleSheet);
 }

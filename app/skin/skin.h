@@ -1,8 +1,5 @@
 #pragma once
 
-class QWidget;
-
-/// Gives the application kxhost's look: the style, the palette, the window icon and the skin's values.
+/// Gives the application kxhost's look: the style, which gives the library's tools their style sheet and
+/// icons, the palette, the window icon and the skin's values.
 void applySkin();
-/// Gives a window of the library's tools the style sheet, with its icons.
-void applySkin(QWidget& window);

@@ -57,8 +57,9 @@ public:
     void resetDataItem(const QString& type, int index);
 
     /// The size of the item's picture, in the pixels of its crop, watermark and subtitle values; empty until
-    /// the host has probed the video. Saved defaults that do not fit in it are dropped, also from the
-    /// values that an item holds as its defaults when it learns the size.
+    /// the host has probed the video, or the effect dialog has been given the item's source. Saved defaults
+    /// that do not fit in it are dropped, also from the values that an item holds as its defaults when it
+    /// learns the size.
     void setPictureSize(const QSize& picture);
     QSize pictureSize() const { return m_pictureSize; }
 

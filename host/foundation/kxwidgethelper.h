@@ -2,9 +2,13 @@
 
 #include "foundation/export.h"
 
+#include <QMargins>
 #include <QObject>
+#include <QSize>
 
 /// Looks after the frame of a window: its title, and its place on the screen from one run to the next.
+/// A window that has no place to take over opens in the middle of its screen's available area, as large as
+/// it was made but with its whole frame on the screen.
 class KXFC_EXPORT KxWidgetHelper : public QObject
 {
     Q_OBJECT
@@ -26,7 +30,15 @@ protected:
 
 private:
     QString preferenceKey() const;
+    void place(const QMargins& frame);
 
     QWidget* m_widget;
+    bool m_savesGeometry = false;
     bool m_restoredSize = false;
+    bool m_placed = false;
+    /// The frame is known only once the window manager has put the shown window in it. Until then the
+    /// window is placed with the frame of another window of the program, which most likely has the same.
+    bool m_awaitsFrame = false;
+    QMargins m_assumedFrame;
+    QSize m_wantedSize;
 };

@@ -70,7 +70,8 @@ KxEffectEditPlayer::KxEffectEditPlayer(QWidget* parent, Qt::WindowFlags flags, b
 KxEffectEditPlayer::~KxEffectEditPlayer()
 {
     // An editor that dies with the focus tells its assistant, which would then store the text into a model
-    // that this half-destroyed player still follows.
+    // that this half-destroyed player still follows. The dialog has ended editing already; a player on its
+    // own has not.
     closeEditor();
     if (primitivePlayer())
         primitivePlayer()->setHandler(nullptr);

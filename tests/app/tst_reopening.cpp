@@ -1,13 +1,13 @@
 #include "app/hostwindow.h"
 #include "app/skin/skin.h"
+#include "drive/hostdriver.h"
+#include "drive/trend.h"
 #include "framework/dialog/kxeffecteditdialog.h"
-#include "player/kxmediapreviewwidget.h"
 #include "support/kxtest.h"
 #include "threed/kx3dwizard.h"
 
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPointer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -18,9 +18,11 @@ namespace {
 // The heap in use is told by glibc's own allocator only, and the address sanitizer brings its own.
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 constexpr bool kHeapIsTold = true;
+/// Large blocks are mapped by themselves, and counted apart from the chunks of the arenas.
 size_t heapInUse()
 {
-    return mallinfo2().uordblks;
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
 }
 #else
 constexpr bool kHeapIsTold = false;
@@ -55,35 +57,6 @@ bool isBlank(QWidget& widget)
     return true;
 }
 
-void waitForPicture(const QWidget& tool)
-{
-    const auto* preview = child<KxMediaPreviewWidget>(tool);
-    QTRY_VERIFY(preview->receiverThread()->isSettled());
-    QVERIFY(preview->isOpened());
-}
-
-/// With every panel made, and nothing changed.
-void openAndCloseDialog(HostWindow& window)
-{
-    window.openEffects();
-    const QPointer<KxEffectEditDialog> dialog = child<KxEffectEditDialog>(window);
-    waitForPicture(*dialog);
-    for (const EffectControlItem& record : Catalogue::enabledRecords(KxEffectModel::s_EffectItems))
-        dialog->selectCurrentItem(record.name);
-    dialog->close();
-    QTRY_VERIFY(dialog.isNull());
-}
-
-void runWizardToFinish(HostWindow& window)
-{
-    window.open3D();
-    const QPointer<Kx3dWizard> wizard = child<Kx3dWizard>(window);
-    child<QAbstractButton>(*wizard, "btn2dto3d")->click();
-    waitForPicture(*wizard);
-    child<QAbstractButton>(*wizard, "wizardBtnFinish")->click();
-    QTRY_VERIFY(wizard.isNull());
-}
-
 } // namespace
 
 class ReopeningTest : public KxTest
@@ -103,15 +76,21 @@ private slots:
         if (!kHeapIsTold)
             QSKIP("The heap in use is told by glibc's own allocator only");
         QFETCH(bool, wizard);
-        const auto run = wizard ? runWizardToFinish : openAndCloseDialog;
+        const auto run = wizard ? HostDriver::runWizardToFinish : HostDriver::openAndCloseDialog;
         SkinnedHost host;
-        size_t first = 0;
-        for (int number = 1; number <= kLastRun && !QTest::currentTestFailed(); ++number) {
-            run(host.window);
-            if (number == kFirstCountedRun)
-                first = heapInUse();
+        // A reading may catch frames that are still being let go, more often on a busy machine, so the figure
+        // is the trend of a reading after every run rather than the difference of two.
+        QList<QPointF> readings;
+        try {
+            for (int number = 1; number <= kLastRun; ++number) {
+                run(host.window);
+                if (number >= kFirstCountedRun)
+                    readings.append({double(number), double(heapInUse()) / 1024});
+            }
+        } catch (const std::runtime_error& error) {
+            QFAIL(error.what());
         }
-        const double growth = (double(heapInUse()) - double(first)) / 1024 / (kLastRun - kFirstCountedRun);
+        const double growth = slope(readings);
         QVERIFY2(growth <= kMostKibibytesPerRun, qPrintable(QString("%1 KiB a run").arg(growth)));
     }
 
@@ -124,6 +103,18 @@ private slots:
         for (const char* button : {"btnRotation", "qvl_preview_compare_btn", "previewPlayButton"})
             QVERIFY2(!child<QAbstractButton>(dialog, button)->icon().isNull(), button);
         QTRY_VERIFY(!isBlank(*child<QLabel>(dialog, "effectedit_audio_embeded")));
+    }
+
+    void theSkinReachesTheToolsOfAHostThatOnlyAppliesItOnce()
+    {
+        SkinnedHost host;
+        KxEffectEditDialog dialog(nullptr, true, nullptr);
+        Kx3dWizard wizard(&host.items.at(0), nullptr);
+        dialog.show();
+        wizard.show();
+        // The sheet's widths and heights, which the widgets do not have of themselves.
+        QTRY_COMPARE(child(dialog, "effectSettingTab")->width(), 150);
+        QTRY_VERIFY(child(wizard, "btn2dto3d")->height() >= 92);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "walk/walkhost.h"
 
-#include "app/skin/skin.h"
 #include "foundation/kxapplication.h"
 #include "threed/threedkeys.h"
 #include "walk/journal.h"
@@ -118,7 +117,6 @@ void WalkHost::createDialog()
     using Dialog = KxEffectEditDialog;
     Journal::note("  the host makes a dialog");
     m_dialog = std::make_unique<Dialog>(&m_mainWindow, m_dice.oneIn(2), m_item);
-    applySkin(*m_dialog);
 
     Dialog* dialog = m_dialog.get();
     connect(dialog, &Dialog::applyEffectEditData, this, &WalkHost::store);
@@ -181,7 +179,6 @@ void WalkHost::showItemInWizard(KxmTaskItem& item)
         m_wizard->resetItem(&item);
     } else {
         m_wizard = std::make_unique<Kx3dWizard>(&item, &m_mainWindow);
-        applySkin(*m_wizard);
         connect(m_wizard.get(), &Kx3dWizard::sglQuit, this, [this] { m_wizardQuit = true; });
     }
     m_conversionBefore = Conversion3D::of(item);

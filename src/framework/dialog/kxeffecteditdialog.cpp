@@ -80,7 +80,14 @@ KxEffectEditDialog::KxEffectEditDialog(QWidget* parent, bool closeAccepts, void*
     widgetHelper()->enableRestoreFrameGeometry(true, true, true);
 }
 
-KxEffectEditDialog::~KxEffectEditDialog() = default;
+KxEffectEditDialog::~KxEffectEditDialog()
+{
+    // Editing ends while every part still stands, and the notice of its last write reaches the panels and
+    // the preview but not this dialog, whose members are about to go.
+    if (m_model)
+        m_model->disconnect(this);
+    m_player->closeEditor();
+}
 
 void KxEffectEditDialog::createAndLayoutUI()
 {
@@ -125,7 +132,15 @@ void KxEffectEditDialog::fitMinimumSizeToLayout()
     QSize needed = layout()->totalMinimumSize();
     if (layout()->hasHeightForWidth())
         needed.setHeight(std::max(needed.height(), layout()->totalHeightForWidth(needed.width())));
-    setMinimumSize(kMinimumSize.expandedTo(needed));
+
+    // A side that differs from what was set here last was set by the host, whose minimum holds as well.
+    const QSize current = minimumSize();
+    if (current.width() != m_fittedMinimum.width())
+        m_hostMinimum.setWidth(current.width());
+    if (current.height() != m_fittedMinimum.height())
+        m_hostMinimum.setHeight(current.height());
+    m_fittedMinimum = kMinimumSize.expandedTo(needed).expandedTo(m_hostMinimum);
+    setMinimumSize(m_fittedMinimum);
 }
 
 void KxEffectEditDialog::InitEffectDataModel(const EffectControlItem* items)
@@ -150,6 +165,10 @@ void KxEffectEditDialog::UpdateEffectEdit(const QMap<QString, QVariant>& info, K
     if (model != m_model.get())
         previous = std::exchange(m_model, std::unique_ptr<KxEffectModel>(model));
     m_info = info;
+    // The host made the model's items, with the saved defaults, before anyone knew the picture. Those that
+    // do not fit it go now, before a panel shows them or the dialog counts them as the user's change.
+    if (m_model && !displaySize(m_info).isEmpty())
+        m_model->setPictureSize(displaySize(m_info));
     update_modelandinfo();
     previous.reset();
 

@@ -24,7 +24,8 @@ public:
     /// To be called once, before the first dialog or model is made.
     static void InitEffectDataModel(const EffectControlItem* items);
 
-    /// Shows another item, and takes over its model. The keys of the information are in SourceKey.
+    /// Shows another item, and takes over its model. The keys of the information are in SourceKey; its size
+    /// and aspect ratio tell the model its picture, and the saved defaults that do not fit it are dropped.
     void UpdateEffectEdit(const QMap<QString, QVariant>& info, KxEffectModel* model);
     void selectCurrentItem(const char* type);
     void setBtnApply(bool enable);
@@ -89,6 +90,8 @@ private:
     KxmTaskItem* m_taskItem; ///< The host owns it.
     void* m_sourceData = nullptr;
     void* m_profileData = nullptr;
+    QSize m_fittedMinimum{0, 0}; ///< The minimum size that the dialog set last.
+    QSize m_hostMinimum{0, 0};
     bool m_closeAccepts;
     bool m_rejectClose = false;
 };

@@ -89,6 +89,36 @@ struct Host : QObject
 
 using HostAction = std::function<void(Host&)>;
 
+/// Whether a dialog's Apply button changed once the dialog had begun to go, which only the dialog's own
+/// slot of the model's notices does.
+struct ApplyWatch : QObject
+{
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        reached = reached || (going && event->type() == QEvent::EnabledChange);
+        return false;
+    }
+
+    bool going = false;
+    bool reached = false;
+};
+
+/// A host's own kind of dialog, whose part goes first when it is deleted.
+class OwnDialog : public Dialog
+{
+public:
+    explicit OwnDialog(ApplyWatch& watch)
+        : Dialog(nullptr, true, nullptr)
+        , m_watch(watch)
+    {
+        child<QPushButton>(*this, "buttonApply")->installEventFilter(&watch);
+    }
+    ~OwnDialog() override { m_watch.going = true; }
+
+private:
+    ApplyWatch& m_watch;
+};
+
 } // namespace
 
 class EffectDialogTest : public KxTest
@@ -132,6 +162,66 @@ private slots:
         QCOMPARE(host.dialog->windowTitle(), "Effect - movie02");
         host.dialog.reset();
         QVERIFY(!next);
+    }
+
+    void aSavedCropThatDoesNotFitThePictureNeverReachesTheItem_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<double>("aspectRatio");
+        QTest::addColumn<bool>("hostTellsTheModel");
+        QTest::addColumn<int>("left");
+
+        QTest::newRow("told by the source information") << QSize(640, 480) << 0.0 << false << 0;
+        QTest::newRow("told by the host as well") << QSize(640, 480) << 0.0 << true << 0;
+        // The crop lies in the picture as it is shown, 852 x 480.
+        QTest::newRow("fits the display size") << QSize(640, 480) << 16.0 / 9 << false << 700;
+    }
+    void aSavedCropThatDoesNotFitThePictureNeverReachesTheItem()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(double, aspectRatio);
+        QFETCH(bool, hostTellsTheModel);
+        const auto saved = makeModel();
+        saved->setData(CropKey::Left, 700, EffectType::Crop, kTypeItem);
+        saved->setData(CropKey::Width, 100, EffectType::Crop, kTypeItem);
+        saved->saveAsCustomDefault(EffectType::Crop, kTypeItem);
+
+        Host host(KxHostMode::Movies);
+        auto model = makeModel();
+        if (hostTellsTheModel)
+            model->setPictureSize(stored);
+        const QPointer edited = model.get();
+        host.dialog->UpdateEffectEdit(makeSourceInfo(stored, aspectRatio), model.release());
+        host.dialog->show();
+        QVERIFY(!host.apply->isEnabled());
+        edited->setData(ColorKey::Brightness, 10, EffectType::Color, kTypeItem);
+        host.apply->click();
+
+        QCOMPARE(host.heard, {"save"});
+        QTEST(edited->data(CropKey::Left, EffectType::Crop, kTypeItem).toInt(), "left");
+        QCOMPARE(edited->data(CropKey::Width, EffectType::Crop, kTypeItem), 100);
+    }
+
+    void aHostsOwnMinimumSizeHoldsBesideTheLayouts_data()
+    {
+        QTest::addColumn<QSize>("hostMinimum");
+        QTest::newRow("larger") << QSize(1500, 1000);
+        QTest::newRow("smaller") << QSize(300, 200);
+        QTest::newRow("higher only") << QSize(300, 1000);
+    }
+    void aHostsOwnMinimumSizeHoldsBesideTheLayouts()
+    {
+        QFETCH(QSize, hostMinimum);
+        Host plain(KxHostMode::Movies);
+        Host host(KxHostMode::Movies);
+        host.dialog->setMinimumSize(hostMinimum);
+        for (Host* each : {&plain, &host}) {
+            each->open();
+            // Its panel is made once it is shown, and the layout grows.
+            each->dialog->selectCurrentItem(EffectType::Watermark);
+            QTRY_VERIFY(each->dialog->findChild<QWidget*>("wmListFrame"));
+        }
+        QCOMPARE(host.dialog->minimumSize(), plain.dialog->minimumSize().expandedTo(hostMinimum));
     }
 
     void applying_data()
@@ -331,7 +421,7 @@ private slots:
         host.converting = converting;
         KxEffectModel* model = host.open();
         QWidget elsewhere;
-        QLineEdit* editor = openTextEditor(host, *model);
+        QLineEdit* editor = openTextEditor(*host.dialog, *model);
         if (!windowActive) {
             showActive(elsewhere);
             QTest::keyClick(editor->parentWidget(), Qt::Key_F2);
@@ -350,6 +440,8 @@ private slots:
     void deletingTheDialogWhileATextIsTypedLeavesNothingRunning_data()
     {
         QTest::addColumn<bool>("comparing");
+        // The comparing row is the one that guards: it crashes when the editor outlives the player's own
+        // part. The effects row passes either way, and stays for the editor on the edited picture.
         QTest::newRow("effects preview") << false;
         QTest::newRow("comparing preview") << true;
     }
@@ -360,20 +452,34 @@ private slots:
         const QPointer model = host.openAndEdit();
         if (comparing)
             child<QAbstractButton>(*host.dialog, "qvl_preview_compare_btn")->click();
-        QVERIFY(openTextEditor(host, *model)->hasFocus());
+        QVERIFY(openTextEditor(*host.dialog, *model)->hasFocus());
 
         host.dialog.reset();
         QVERIFY(!model);
     }
 
+    void deletingTheDialogWhileATextIsTypedReachesNoSlotOfTheDyingDialog()
+    {
+        ApplyWatch watch;
+        auto dialog = std::make_unique<OwnDialog>(watch);
+        KxEffectModel* model = makeModel().release();
+        dialog->UpdateEffectEdit(makeSourceInfo({640, 480}), model);
+        openTextEditor(*dialog, *model);
+        dialog->setBtnApply(false);
+
+        dialog.reset();
+        QVERIFY(watch.going);
+        QVERIFY(!watch.reached);
+    }
+
 private:
     /// Adds a text watermark and opens the editor over it on the surface that takes the input.
-    static QLineEdit* openTextEditor(Host& host, KxEffectModel& model)
+    static QLineEdit* openTextEditor(Dialog& dialog, KxEffectModel& model)
     {
-        showActive(*host.dialog);
-        host.dialog->selectCurrentItem(EffectType::Watermark);
+        showActive(dialog);
+        dialog.selectCurrentItem(EffectType::Watermark);
         model.addDataItem(EffectType::Watermark, textRow("Hello"));
-        for (QLineEdit* editor : host.dialog->findChildren<QLineEdit*>("textWatermarkEditor")) {
+        for (QLineEdit* editor : dialog.findChildren<QLineEdit*>("textWatermarkEditor")) {
             QTest::keyClick(editor->parentWidget(), Qt::Key_F2);
             if (editor->isVisible())
                 return editor;

@@ -54,7 +54,9 @@ int main(int argc, char** argv)
     KxEffectEditDialog dialog(nullptr, true, nullptr);
     QObject::connect(&dialog, qOverload<const KxEffectModel*>(&KxEffectEditDialog::saveEffectEditData),
                      [&saved](const KxEffectModel* edited) { saved = edited->clone(); });
-    dialog.UpdateEffectEdit({{SourceKey::Path, KxApplication::arguments().last()}},
+    dialog.UpdateEffectEdit({{SourceKey::Path, KxApplication::arguments().last()},
+                             {SourceKey::Width, 1280},
+                             {SourceKey::Height, 720}},
                             new KxEffectModel({EffectType::Color, "Deinterlace"}));
     dialog.show();
 
