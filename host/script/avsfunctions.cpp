@@ -2,6 +2,7 @@
 
 #include "script/avserror.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <limits>
@@ -98,7 +99,10 @@ Clip videoOf(const MediaFile& file, const Call& call)
     const MediaInfo& info = file.info;
     if (!info.hasVideo())
         throw Error{Error::tr("the source has no video")};
-    return {decoded(file.path, info, call.colours(Colours::Yuv)),
+    const std::shared_ptr<const SourceIndex> frames = SourceIndex::read(file.path, file.cancelled);
+    if (!frames)
+        throw Error{Error::tr("the frames of \"%1\" cannot be read").arg(QFileInfo(file.path).fileName())};
+    return {decoded(file.path, info, frames, call.colours(Colours::Yuv)),
             info.displayAspectRatio * info.videoSize.height() / info.videoSize.width()};
 }
 

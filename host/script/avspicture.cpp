@@ -97,13 +97,15 @@ void collect(const Picture& picture, std::vector<const Picture*>& found)
 
 } // namespace
 
-PicturePtr decoded(const QString& path, const MediaInfo& info, Colours colours)
+PicturePtr decoded(const QString& path, const MediaInfo& info,
+                   const std::shared_ptr<const SourceIndex>& frames, Colours colours)
 {
-    const bool plausible = info.frameRate > 0 && info.frameRate <= kMaxFrameRate;
-    const double rate = checkedRate(plausible ? info.frameRate : kUsualFrameRate);
-    const PicturePtr frames =
-        make({Operation::Decode{path}, {}, info.videoSize, Colours::Yuv, rate, info.colourMatrix});
-    return converted(frames, info.videoSize, colours);
+    const double ownRate = frames->rate().toDouble();
+    const bool plausible = ownRate > 0 && ownRate <= kMaxFrameRate;
+    const double rate = checkedRate(plausible ? ownRate : kUsualFrameRate);
+    const PicturePtr decoded =
+        make({Operation::Decode{path, frames}, {}, info.videoSize, Colours::Yuv, rate, info.colourMatrix});
+    return converted(decoded, info.videoSize, colours);
 }
 
 PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours)
@@ -196,7 +198,20 @@ bool isAsDecoded(const Picture& picture)
 
 QString sourceFile(const Picture& picture)
 {
-    return std::get<Operation::Decode>(ingredients(picture).front()->operation).path;
+    return source(picture).path;
+}
+
+const Operation::Decode& source(const Picture& picture)
+{
+    return std::get<Operation::Decode>(ingredients(picture).front()->operation);
+}
+
+qint64 frameCount(const Picture& picture)
+{
+    const Picture& file = *ingredients(picture).front();
+    const qint64 ownFrames = std::get<Operation::Decode>(file.operation).frames->frameCount();
+    const double seconds = ownFrames / file.frameRate - picture.secondsLost;
+    return std::max<qint64>(std::llround(seconds * picture.frameRate), 1);
 }
 
 std::vector<const Picture*> ingredients(const Picture& picture)
