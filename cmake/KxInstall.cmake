@@ -27,9 +27,11 @@ set(public_headers
     host/foundation/kxskin.h
     host/foundation/kxwidget.h
     host/foundation/kxwidgethelper.h
+    host/media/framerate.h
     host/media/mediaprobe.h
     host/media/picturefilter.h
     host/media/playbackplan.h
+    host/media/sourceindex.h
     host/media/videoframe.h
     host/media/videoreader.h
     host/player/kxglvideoplayer.h

@@ -32,6 +32,9 @@ struct SoundSource
     QString file;              ///< The video's own file, or another one.
     int stream = kFirstStream; ///< A StreamInfo::index. One that is no audio stream gives silence.
     bool looped = false;       ///< Starts again when it ends before the picture does.
+    /// Where the picture's start lies in the file, since the file's start: for a script, the first video
+    /// frame's stamp, as the engine's source starts the sound there.
+    std::chrono::microseconds start{};
 
     bool operator==(const SoundSource&) const = default;
 };

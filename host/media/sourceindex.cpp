@@ -109,6 +109,7 @@ std::shared_ptr<const SourceIndex> SourceIndex::readFile(const QString& path,
 
     std::shared_ptr<SourceIndex> index(new SourceIndex);
     index->m_frameCount = qint64(shown.size());
+    index->m_start = sinceStart(shown.front());
     // A cut leaves gaps among the stamps at which pictures are shown, where a picture that it cut away
     // had stood, but none among the stamps of decoding. Not every format stores those.
     index->m_rate = everyPacketDecoded

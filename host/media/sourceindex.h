@@ -30,6 +30,8 @@ public:
     static FrameRate snapped(FrameRate rate);
 
     qint64 frameCount() const { return m_frameCount; }
+    /// The stamp of the first frame shown, since the file's start, where the engine starts the file's sound.
+    Time start() const { return m_start; }
     FrameRate rate() const { return m_rate; }
     /// How long the clip lasts at its rate, whatever the stamps and the other streams say.
     std::chrono::milliseconds duration() const;
@@ -49,6 +51,7 @@ private:
                                                        const std::atomic_bool* cancelled);
 
     qint64 m_frameCount = 0;
+    Time m_start{};
     /// The stamps of the pictures that frames 0, 1, … show, as many as there are pictures to show.
     std::vector<Time> m_stamps;
     FrameRate m_rate;

@@ -111,10 +111,22 @@ Value videoSource(const Call& call)
     return videoOf(call.source(), call);
 }
 
+/// The engine's source starts a file's sound where its first video frame stands.
+std::chrono::microseconds soundStart(const MediaFile& file)
+{
+    if (!file.info.hasVideo())
+        return {};
+    const std::shared_ptr<const SourceIndex> frames = SourceIndex::read(file.path, file.cancelled);
+    return frames ? frames->start() : std::chrono::microseconds{};
+}
+
 Value audioSource(const Call& call)
 {
+    const MediaFile file = call.source();
     return Clip{.picture = nullptr,
-                .sound = SoundSource{call.source().path, call.get("track", SoundSource::kFirstStream)}};
+                .sound = SoundSource{.file = file.path,
+                                     .stream = call.get("track", SoundSource::kFirstStream),
+                                     .start = soundStart(file)}};
 }
 
 Value ffmpegSource(const Call& call)
@@ -122,7 +134,8 @@ Value ffmpegSource(const Call& call)
     const MediaFile file = call.source();
     Clip clip = videoOf(file, call);
     if (call.has("atrack"))
-        clip.sound = SoundSource{file.path, call.get<int>("atrack")};
+        clip.sound =
+            SoundSource{.file = file.path, .stream = call.get<int>("atrack"), .start = soundStart(file)};
     return clip;
 }
 

@@ -206,23 +206,28 @@ void MediaTest::theChosenStreamIsHeard()
 void MediaTest::soundKeepsToTheTimeLine_data()
 {
     QTest::addColumn<bool>("looped");
+    QTest::addColumn<int>("pictureStart");
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("pitches");
 
     // Half a tenth of the tone counts as half the pitch.
-    QTest::newRow("once") << false << 0 << QList{1000, 1000, 500, 0, 0, 0, 0};
-    QTest::newRow("once, sought") << false << 170 << QList{800, 0, 0, 0, 0};
-    QTest::newRow("once, beyond its end") << false << 5000 << QList{0, 0};
-    QTest::newRow("looped") << true << 0 << QList{1000, 1000, 500, 0, 0, 1000, 1000, 500, 0, 0, 1000};
-    QTest::newRow("looped, in a later pass") << true << 5170 << QList{800, 0, 0, 700, 1000};
+    QTest::newRow("once") << false << 0 << 0 << QList{1000, 1000, 500, 0, 0, 0, 0};
+    QTest::newRow("once, sought") << false << 0 << 170 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("once, beyond its end") << false << 0 << 5000 << QList{0, 0};
+    QTest::newRow("picture starting later") << false << 170 << 0 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("picture starting later, sought") << false << 100 << 70 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("looped") << true << 0 << 0 << QList{1000, 1000, 500, 0, 0, 1000, 1000, 500, 0, 0, 1000};
+    QTest::newRow("looped, in a later pass") << true << 0 << 5170 << QList{800, 0, 0, 700, 1000};
 }
 
 void MediaTest::soundKeepsToTheTimeLine()
 {
     QFETCH(bool, looped);
+    QFETCH(int, pictureStart);
     QFETCH(int, start);
     QFETCH(QList<int>, pitches);
-    const auto reader = SoundReader::open({clipPath("beep.wav"), SoundSource::kFirstStream, looped});
+    const auto reader = SoundReader::open(
+        {clipPath("beep.wav"), SoundSource::kFirstStream, looped, milliseconds(pictureStart)});
     reader->seek(milliseconds(start));
     QCOMPARE(nextPitches(*reader, int(pitches.size())), pitches);
 }
