@@ -380,16 +380,29 @@ private slots:
         QCOMPARE(preview.glPlayer()->frame().time(), 400ms);
     }
 
+    void softPulldownIsIgnored_data()
+    {
+        QTest::addColumn<QString>("film");
+        QTest::addColumn<qint64>("interval");
+
+        // No rate of television or film is near enough to take the place of the mean of their stamps: the
+        // first and the last frame's, or, where every packet has them, the first and last decoding stamps.
+        QTest::newRow("DVD") << filmDisc() << qint64(41796);
+        QTest::newRow("H.264 in Matroska") << clipPath("script-film-pulldown.mkv") << qint64(41795);
+        QTest::newRow("H.264 in a transport stream") << clipPath("script-film-pulldown.ts") << qint64(41971);
+    }
     void softPulldownIsIgnored()
     {
+        QFETCH(QString, film);
+        QFETCH(qint64, interval);
         constexpr int kFilmFrames = 96;
-        const auto video = VideoReader::open(planOf(scriptOn(filmDisc(), "yuv", -1)));
-        // The mean of its stamps: no rate of television or film is near enough to take its place.
-        QCOMPARE(video->format().frameRate, 250000.0 / 10449);
+        const auto timeOf = [interval](int frame) { return std::chrono::microseconds(frame * interval); };
+        const auto video = VideoReader::open(planOf(scriptOn(film, "yuv", -1)));
+        QCOMPARE(video->format().frameRate, 1e6 / double(interval));
 
         QList<int> played;
         for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next()) {
-            QCOMPARE(frame.time(), std::chrono::floor<std::chrono::milliseconds>(played.size() * 41796us));
+            QCOMPARE(frame.time(), std::chrono::floor<std::chrono::milliseconds>(timeOf(played.size())));
             played << lumaCounterOf(frame);
         }
         QCOMPARE(played.size(), kFilmFrames);
@@ -397,7 +410,7 @@ private slots:
             QCOMPARE(played[frame], frame);
         for (const int frame : {1, 10, 95})
             QCOMPARE(
-                lumaCounterOf(video->frameAt(std::chrono::ceil<std::chrono::milliseconds>(frame * 41796us))),
+                lumaCounterOf(video->frameAt(std::chrono::ceil<std::chrono::milliseconds>(timeOf(frame)))),
                 frame);
     }
 
