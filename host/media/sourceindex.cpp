@@ -96,16 +96,20 @@ std::shared_ptr<const SourceIndex> SourceIndex::readFile(const QString& path,
         shown.push_back(each.stamp);
     std::ranges::sort(shown);
 
-    // The decoder makes no picture of what comes before the first key frame, nor of that frame's leading
-    // pictures when its group was cut from the one before, which they lean on. Frames are then filled as
-    // the engine's are: in the first case every picture keeps the frame of its stamp and those before the
-    // first show that one; in the second the pictures follow each other from frame 0 and the frames left
-    // over at the end repeat the last picture.
+    // The decoder makes no picture of the packets before the first key frame, nor of that frame's leading
+    // pictures (shown before it, decoded after it) when the group that they lean on was cut away. One rule
+    // fills the frames as the engine does: frame n shows the picture that bears the stamp of the frame
+    // shown (n + s)-th, or where none does the one before, or at the very start the first picture; s is 0
+    // unless the first key frame has leading pictures, when it is the count of frames shown before that
+    // key frame. So a cut H.264 group keeps each picture at its stamp, the first one repeated before it,
+    // and a cut MPEG-2 group shows its pictures from frame 0 on, the last one repeated at the end.
     qint64 shift = 0;
     const auto key = std::ranges::find_if(packets, &Packet::key);
-    if (key != packets.end()
-        && std::any_of(key + 1, packets.end(), [&](const Packet& each) { return each.stamp < key->stamp; }))
-        shift = std::ranges::lower_bound(shown, key->stamp) - shown.begin();
+    if (key != packets.end()) {
+        const auto nextKey = std::ranges::find_if(key + 1, packets.end(), &Packet::key);
+        if (std::any_of(key + 1, nextKey, [&](const Packet& each) { return each.stamp < key->stamp; }))
+            shift = std::ranges::lower_bound(shown, key->stamp) - shown.begin();
+    }
 
     std::shared_ptr<SourceIndex> index(new SourceIndex);
     index->m_frameCount = qint64(shown.size());
