@@ -137,6 +137,17 @@ QByteArray withSoftPulldown(QByteArray stream)
     return stream;
 }
 
+/// A new file that FFmpeg makes with these arguments.
+QString madeByFfmpeg(const QStringList& arguments, const QString& suffix)
+{
+    const QString made = QDir::temp().filePath(QUuid::createUuid().toString() + suffix);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error"} + arguments + QStringList{made});
+    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
+        qFatal("Cannot make %s: %s", qPrintable(made), ffmpeg.readAllStandardError().constData());
+    return made;
+}
+
 /// The film with soft pulldown in a VOB with AC-3 sound, stamped by FFmpeg as the flags say.
 QString filmDisc()
 {
@@ -146,13 +157,9 @@ QString filmDisc()
         || flagged.write(withSoftPulldown(film.readAll())) <= 0)
         qFatal("Cannot flag %s", qPrintable(kFilm));
     flagged.close();
-    const QString disc = QDir::temp().filePath(QUuid::createUuid().toString() + ".vob");
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-fflags", "+genpts", "-i", flagged.fileName(), "-f",
-                            "lavfi", "-i", "sine=d=4", "-c:v", "copy", "-c:a", "ac3", "-f", "vob", disc});
-    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
-        qFatal("Cannot make %s: %s", qPrintable(disc), ffmpeg.readAllStandardError().constData());
-    return disc;
+    return madeByFfmpeg({"-fflags", "+genpts", "-i", flagged.fileName(), "-f", "lavfi", "-i", "sine=d=4",
+                         "-c:v", "copy", "-c:a", "ac3", "-f", "vob"},
+                        ".vob");
 }
 
 void open(KxMediaPreviewWidget& preview, const QString& script)
@@ -340,6 +347,14 @@ private slots:
         for (int number = 114; number <= 202; ++number)
             recording << number;
         recording << QList<int>(11, 204);
+
+        // Cut at a key frame, by FFmpeg, its sound starting a third of a second before its picture.
+        QList<int> fromKeyFrame;
+        for (int number = 80; number < 250; ++number)
+            fromKeyFrame << number;
+        QTest::newRow("broadcast cut at a key frame")
+            << madeByFfmpeg({"-ss", "3.3", "-i", kBroadcast, "-c", "copy", "-f", "mpegts"}, ".ts") << "yuv"
+            << fromKeyFrame;
 
         const QString broadcastCut = cutOf(kBroadcast, 396, 381);
         const QString recordingCut = cutOf(kRecording, 4958, 4860);
