@@ -32,6 +32,7 @@ set(public_headers
     host/media/picturefilter.h
     host/media/playbackplan.h
     host/media/ratechange.h
+    host/media/sourceindex.h
     host/media/videoframe.h
     host/media/videoreader.h
     host/player/kxglvideoplayer.h

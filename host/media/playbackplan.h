@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/ratechange.h"
+#include "media/sourceindex.h"
 
 #include <QSize>
 #include <QString>
@@ -14,9 +15,10 @@ struct PictureGraph
     /// only: never of a path, or of anything else that a user wrote.
     ///
     /// Frames enter in the video's own pixel format, always at the size that probeMedia reports, and
-    /// stamped with their time since the file's start as though they followed each other at the file's
-    /// rate. They must leave stamped with the time at which they are shown. The graph is built anew after
-    /// each seek, so its first frame may be any frame.
+    /// stamped with their time in the plan's source clip, or, without one, with their time since the
+    /// file's start as though they followed each other at the file's rate. They must leave stamped with the
+    /// time at which they are shown. The graph is built anew after each seek, so its first frame may be any
+    /// frame.
     QString description;
     QSize size; ///< Of the frames that leave the graph.
     double displayAspectRatio = 0;
@@ -41,6 +43,9 @@ struct SoundSource
     QString file;              ///< The video's own file, or another one.
     int stream = kFirstStream; ///< A StreamInfo::index. One that is no audio stream gives silence.
     bool looped = false;       ///< Starts again when it ends before the picture does.
+    /// Where the picture's start lies in the file, since the file's start: for a script, the first video
+    /// frame's stamp, as the engine's source starts the sound there.
+    std::chrono::microseconds start{};
 
     bool operator==(const SoundSource&) const = default;
 };
@@ -51,7 +56,14 @@ struct PlaybackPlan
     QString videoFile;
     std::optional<PictureGraph> graph;
     std::optional<SoundSource> sound; ///< None is silence.
+    /// For a script: the frames of its source as the script engine numbers and times them, in place of the
+    /// file's own stamps, and how long the script lasts. None plays the file as it is.
+    std::shared_ptr<const SourceIndex> sourceClip;
+    std::chrono::milliseconds length{};
 
     /// The file's own picture with its first sound.
-    static PlaybackPlan ofFile(const QString& path) { return {path, std::nullopt, SoundSource{path}}; }
+    static PlaybackPlan ofFile(const QString& path)
+    {
+        return {path, std::nullopt, SoundSource{path}, {}, {}};
+    }
 };

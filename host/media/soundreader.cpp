@@ -88,6 +88,7 @@ std::unique_ptr<SoundReader> SoundReader::open(const SoundSource& source, const 
     std::unique_ptr<SoundReader> reader(new SoundReader);
     reader->m_decoder = StreamDecoder::open(std::move(input), source.file, stream, cancelled);
     reader->m_looped = source.looped;
+    reader->m_start = source.start;
     reader->m_duration = info.streams[stream].duration;
     return reader->m_decoder ? std::move(reader) : nullptr;
 }
@@ -96,9 +97,10 @@ void SoundReader::seek(std::chrono::milliseconds time)
 {
     if (m_looped && m_duration > 0ms)
         time %= m_duration;
-    m_decoder->seek(time);
+    const auto inFile = time + m_start;
+    m_decoder->seek(inFile);
     *m_converter = {};
-    m_decodedUpTo = Samples(time).count();
+    m_decodedUpTo = std::chrono::round<Samples>(inFile).count();
     m_justSought = true;
     m_pendingSilence = 0;
     m_pending.clear();
@@ -126,9 +128,9 @@ bool SoundReader::decodeMore()
 {
     Av::Frame frame = m_decoder->next();
     // A pass that gave nothing would be repeated without end.
-    if (!frame && m_looped && m_decodedUpTo > 0) {
-        m_decoder->seek(0ms);
-        m_decodedUpTo = 0;
+    if (!frame && m_looped && m_decodedUpTo > std::chrono::round<Samples>(m_start).count()) {
+        m_decoder->seek(m_start);
+        m_decodedUpTo = std::chrono::round<Samples>(m_start).count();
         frame = m_decoder->next();
     }
     if (frame)

@@ -31,6 +31,7 @@ public:
                                              const std::atomic_bool* cancelled = nullptr);
     ~SoundReader();
 
+    /// To a time since the source's start.
     void seek(std::chrono::milliseconds time);
     /// Always gives that many.
     QList<Sample> read(qsizetype count);
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<StreamDecoder> m_decoder;
     std::unique_ptr<SoundConverter> m_converter;
     bool m_looped = false;
+    std::chrono::microseconds m_start{};
     std::chrono::milliseconds m_duration{};
 
     qint64 m_decodedUpTo = 0; ///< The sample of the file that follows the pending ones.

@@ -58,13 +58,19 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
         return failure(QCoreApplication::translate("Media", "The video's format is not supported."));
 
     reader->m_fileFormat = {info.videoSize, info.displayAspectRatio, info.frameRate, info.duration};
+    if (const auto& clip = plan.sourceClip) {
+        reader->m_clip = clip;
+        reader->m_fileFormat.frameRate = clip->rate().toDouble();
+        reader->m_fileFormat.duration = clip->duration();
+    }
+    const auto length = plan.length > 0ms ? plan.length : reader->m_fileFormat.duration;
     reader->m_format = reader->m_fileFormat;
+    reader->m_format.duration = length;
     if (const auto& graph = plan.graph) {
         reader->m_graphDescription = graph->description;
         reader->m_sourceRateChange = graph->sourceRateChange;
         reader->m_rateChangeInput.emplace(graphThreads(info.videoSize.expandedTo(graph->size)));
-        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(),
-                            info.duration};
+        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(), length};
     }
     return reader;
 }
@@ -80,7 +86,7 @@ VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
             lead = std::max(lead, frameDuration(m_sourceRateChange->change.to.toDouble()));
         m_graphStart = std::max(m_graphEnd - kGraphLeadFrames * lead, 0us);
     }
-    m_decoder->seek(m_graphStart);
+    seekSource(m_graphStart);
     m_graph.reset();
     m_firstFedTime.reset();
     m_framesFed = 0;
@@ -102,7 +108,59 @@ VideoFrame VideoReader::next()
 {
     if (m_readAhead)
         return std::exchange(m_readAhead, {});
-    return m_graphDescription.isEmpty() ? VideoFrame(m_decoder->next()) : nextOfGraph();
+    return m_graphDescription.isEmpty() ? VideoFrame(nextOfSource()) : nextOfGraph();
+}
+
+void VideoReader::seekSource(std::chrono::microseconds time)
+{
+    if (!m_clip) {
+        m_decoder->seek(time);
+        return;
+    }
+    m_nextClipFrame = m_clip->frameAt(time);
+    m_clipPicture.reset();
+    m_laterPicture.reset();
+    m_decoderEnded = false;
+    m_decoder->seek(m_clip->stampOfFrame(m_nextClipFrame));
+}
+
+std::shared_ptr<AVFrame> VideoReader::nextOfSource()
+{
+    return m_clip ? nextOfClip() : std::shared_ptr<AVFrame>(m_decoder->next());
+}
+
+std::shared_ptr<AVFrame> VideoReader::nextOfClip()
+{
+    if (m_nextClipFrame >= m_clip->frameCount())
+        return nullptr;
+    while (!m_laterPicture && !m_decoderEnded) {
+        Av::Frame picture = m_decoder->next();
+        if (!picture) {
+            m_decoderEnded = true;
+            break;
+        }
+        const qint64 frame = m_clip->frameOfStamp(StreamDecoder::timeOf(*picture));
+        if (frame <= m_nextClipFrame) {
+            m_clipPicture = std::move(picture);
+        } else {
+            m_laterPicture = std::move(picture);
+            m_laterFrame = frame;
+        }
+        if (frame >= m_nextClipFrame)
+            break;
+    }
+    if (m_laterPicture && m_laterFrame <= m_nextClipFrame)
+        m_clipPicture = std::exchange(m_laterPicture, nullptr);
+
+    // A frame that has no picture of its own shows the one before, or, at the start, the first.
+    const AVFrame* picture = m_clipPicture ? m_clipPicture.get() : m_laterPicture.get();
+    if (!picture)
+        return nullptr;
+    std::shared_ptr<AVFrame> frame(Av::Frame(av_frame_clone(picture)));
+    if (frame)
+        frame->pts = m_clip->timeOfFrame(m_nextClipFrame).count();
+    ++m_nextClipFrame;
+    return frame;
 }
 
 VideoFrame VideoReader::nextOfGraph()
@@ -113,23 +171,24 @@ VideoFrame VideoReader::nextOfGraph()
         if (m_graphHasAll || (m_graph && !m_graph->isValid()))
             return {};
 
-        if (Av::Frame frame = m_decoder->next()) {
-            // A script's clip is its frames in their order at the file's rate, whatever their stamps say,
-            // so that a file with gaps between its stamps is not drawn out to the length of the gaps.
+        if (const std::shared_ptr<AVFrame> frame = nextOfSource()) {
             const auto stamp = StreamDecoder::timeOf(*frame);
             m_firstFedTime = m_firstFedTime.value_or(stamp);
             if (m_rateChanger) {
-                changeRate(VideoFrame(std::move(frame)), m_framesFed++);
+                changeRate(VideoFrame(frame), m_framesFed++);
                 continue;
             }
-            const auto inOrder = m_fileFormat.frameRate > 0
+            // Without a clip, a file's frames are taken in their order at the file's rate, whatever their
+            // stamps say, so that a file with gaps between its stamps is not drawn out to the length of
+            // the gaps. A clip's frames are already so, and start within a frame of the seek.
+            const auto inOrder = !m_clip && m_fileFormat.frameRate > 0
                                      ? *m_firstFedTime + timeOfFrame(m_framesFed++, m_fileFormat.frameRate)
                                      : stamp;
             // A picture that has stood for minutes would be repeated for all of them.
-            const auto time = std::max(inOrder, m_graphStart);
+            const auto time = m_clip ? stamp : std::max(inOrder, m_graphStart);
             frame->pts = time.count();
             m_graphEnd = std::max(m_graphEnd, time + frameDuration(m_fileFormat.frameRate));
-            const VideoFrame input(std::move(frame));
+            const VideoFrame input(frame);
             feedGraph(fitted(input, m_graph ? m_graph->inputFormat() : input.avFrame()->format));
         } else {
             m_graphHasAll = true;

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+struct AVFrame;
+
 class StreamDecoder;
 
 /// The pictures of a plan, one after the other. For one thread at a time.
@@ -36,6 +38,10 @@ public:
 private:
     VideoReader();
 
+    void seekSource(std::chrono::microseconds time);
+    /// The next frame of the file or of its clip, which is the caller's to change.
+    std::shared_ptr<AVFrame> nextOfSource();
+    std::shared_ptr<AVFrame> nextOfClip();
     VideoFrame nextOfGraph();
     void changeRate(const VideoFrame& frame, qint64 framesSinceSeek);
     /// At the size of the file's frames and in that pixel format.
@@ -43,6 +49,12 @@ private:
     void feedGraph(const VideoFrame& frame);
 
     std::unique_ptr<StreamDecoder> m_decoder;
+    std::shared_ptr<const SourceIndex> m_clip; ///< Null for a file that is read by its own stamps.
+    qint64 m_nextClipFrame = 0;
+    std::shared_ptr<AVFrame> m_clipPicture;  ///< The picture of the frame before, or none after a seek.
+    std::shared_ptr<AVFrame> m_laterPicture; ///< Decoded for a frame after the next.
+    qint64 m_laterFrame = 0;
+    bool m_decoderEnded = false;
     Format m_format;
     Format m_fileFormat;
 

@@ -26,9 +26,9 @@ void releaseMemoryOfLastSource()
 }
 
 /// What is to be played for a location. None on failure, with one plain line in error.
-std::optional<PlaybackPlan> planFor(const QString& url, QString* error)
+std::optional<PlaybackPlan> planFor(const QString& url, QString* error, const std::atomic_bool* cancelled)
 {
-    return Avs::isScript(url) ? Avs::readScript(url, error) : PlaybackPlan::ofFile(url);
+    return Avs::isScript(url) ? Avs::readScript(url, error, cancelled) : PlaybackPlan::ofFile(url);
 }
 
 } // namespace
@@ -198,7 +198,7 @@ void KxmDataReceiverThread::run()
 void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo& source)
 {
     decoding.reader.reset();
-    const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error);
+    const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error, &m_cancelled);
     if (plan)
         decoding.reader = VideoReader::open(*plan, &decoding.error, &m_cancelled);
     if (!decoding.reader)

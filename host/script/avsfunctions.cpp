@@ -3,6 +3,7 @@
 #include "script/avserror.h"
 #include "script/avsrate.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 #include <limits>
@@ -108,7 +109,10 @@ Clip videoOf(const MediaFile& file, const Call& call)
     const MediaInfo& info = file.info;
     if (!info.hasVideo())
         throw Error{Error::tr("the source has no video")};
-    return {decoded(file.path, info, call.colours(Colours::Yuv)),
+    const std::shared_ptr<const SourceIndex> frames = SourceIndex::read(file.path, file.cancelled);
+    if (!frames)
+        throw Error{Error::tr("the frames of \"%1\" cannot be read").arg(QFileInfo(file.path).fileName())};
+    return {decoded(file.path, info, frames, call.colours(Colours::Yuv)),
             info.displayAspectRatio * info.videoSize.height() / info.videoSize.width()};
 }
 
@@ -117,10 +121,22 @@ Value videoSource(const Call& call)
     return videoOf(call.source(), call);
 }
 
+/// The engine's source starts a file's sound where its first video frame stands.
+std::chrono::microseconds soundStart(const MediaFile& file)
+{
+    if (!file.info.hasVideo())
+        return {};
+    const std::shared_ptr<const SourceIndex> frames = SourceIndex::read(file.path, file.cancelled);
+    return frames ? frames->start() : std::chrono::microseconds{};
+}
+
 Value audioSource(const Call& call)
 {
+    const MediaFile file = call.source();
     return Clip{.picture = nullptr,
-                .sound = SoundSource{call.source().path, call.get("track", SoundSource::kFirstStream)}};
+                .sound = SoundSource{.file = file.path,
+                                     .stream = call.get("track", SoundSource::kFirstStream),
+                                     .start = soundStart(file)}};
 }
 
 Value ffmpegSource(const Call& call)
@@ -128,7 +144,8 @@ Value ffmpegSource(const Call& call)
     const MediaFile file = call.source();
     Clip clip = videoOf(file, call);
     if (call.has("atrack"))
-        clip.sound = SoundSource{file.path, call.get<int>("atrack")};
+        clip.sound =
+            SoundSource{.file = file.path, .stream = call.get<int>("atrack"), .start = soundStart(file)};
     return clip;
 }
 

@@ -10,6 +10,7 @@ struct MediaFile
 {
     QString path; ///< Absolute.
     MediaInfo info;
+    const std::atomic_bool* cancelled = nullptr; ///< For reading the file's frames.
 };
 
 /// Tells what the file that a script names holds. Throws Error.

@@ -1,5 +1,6 @@
 #include "script/avspicture.h"
 
+#include "media/ratechange.h"
 #include "script/avserror.h"
 
 #include <algorithm>
@@ -14,9 +15,7 @@ constexpr qint64 kMaxPixelsInAll = 6 * kMaxPixels;
 // A slower picture would keep many frames of a faster one waiting in memory.
 constexpr FrameRate kMinFrameRate{1, 1};
 constexpr double kMaxFrameRate = 1000;
-constexpr double kUsualFrameRate = 25;
-// Holds television's rates, such as 30000/1001, as exactly as their decimal forms.
-constexpr qint64 kFileRateDenominator = 1'001'000;
+constexpr FrameRate kUsualFrameRate{25, 1};
 
 qint64 pixels(const QSize& size)
 {
@@ -153,15 +152,15 @@ void collect(const Picture& picture, std::vector<const Picture*>& found)
 
 } // namespace
 
-PicturePtr decoded(const QString& path, const MediaInfo& info, Colours colours)
+PicturePtr decoded(const QString& path, const MediaInfo& info,
+                   const std::shared_ptr<const SourceIndex>& frames, Colours colours)
 {
-    const bool plausible = info.frameRate > 0 && info.frameRate <= kMaxFrameRate;
-    const FrameRate rate = checkedRate(
-        FrameRate::reduced(qRound64((plausible ? info.frameRate : kUsualFrameRate) * kFileRateDenominator),
-                           kFileRateDenominator));
-    const PicturePtr frames =
-        make({Operation::Decode{path}, {}, info.videoSize, Colours::Yuv, rate, info.colourMatrix});
-    return converted(frames, info.videoSize, colours);
+    const FrameRate ownRate = frames->rate();
+    const bool plausible = ownRate.isValid() && ownRate.toDouble() <= kMaxFrameRate;
+    const FrameRate rate = checkedRate(plausible ? ownRate : kUsualFrameRate);
+    const PicturePtr decoded =
+        make({Operation::Decode{path, frames}, {}, info.videoSize, Colours::Yuv, rate, info.colourMatrix});
+    return converted(decoded, info.videoSize, colours);
 }
 
 PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours)
@@ -267,7 +266,25 @@ bool isAsDecoded(const Picture& picture)
 
 QString sourceFile(const Picture& picture)
 {
-    return std::get<Operation::Decode>(ingredients(picture).front()->operation).path;
+    return source(picture).path;
+}
+
+const Operation::Decode& source(const Picture& picture)
+{
+    return std::get<Operation::Decode>(ingredients(picture).front()->operation);
+}
+
+qint64 frameCount(const Picture& picture)
+{
+    const std::vector<const Picture*> parts = ingredients(picture);
+    qint64 frames = std::get<Operation::Decode>(parts.front()->operation).frames->frameCount();
+    // A script changes its rate once at most, before any frame is deleted or joined, so what is lost after
+    // that is lost in frames of the new rate.
+    const auto change =
+        std::ranges::find_if(parts, [](const Picture* part) { return is<Operation::ChangeRate>(*part); });
+    if (change != parts.end())
+        frames = RateChange{(*change)->inputs.front()->frameRate, (*change)->frameRate}.frameCount(frames);
+    return std::max<qint64>(frames - std::llround(picture.secondsLost * picture.frameRate.toDouble()), 1);
 }
 
 std::vector<const Picture*> ingredients(const Picture& picture)

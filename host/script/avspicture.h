@@ -2,6 +2,7 @@
 
 #include "media/framerate.h"
 #include "media/mediaprobe.h"
+#include "media/sourceindex.h"
 
 #include <QPoint>
 
@@ -23,6 +24,7 @@ namespace Operation {
 struct Decode
 {
     QString path;
+    std::shared_ptr<const SourceIndex> frames;
 };
 struct Scale
 {
@@ -75,7 +77,9 @@ bool is(const Picture& picture)
     return std::holds_alternative<T>(picture.operation);
 }
 
-PicturePtr decoded(const QString& path, const MediaInfo& info, Colours colours);
+/// The file's frames as the script engine's source numbers them, at the rate that it gives them.
+PicturePtr decoded(const QString& path, const MediaInfo& info,
+                   const std::shared_ptr<const SourceIndex>& frames, Colours colours);
 PicturePtr scaled(const PicturePtr& picture, const QSize& size, Colours colours);
 PicturePtr cropped(const PicturePtr& picture, const QPoint& origin, const QSize& size);
 /// The picture, shown at that ratio of width to height, as large as it fits between black bars.
@@ -91,6 +95,9 @@ PicturePtr mixed(std::array<PicturePtr, 3> pictures, std::array<Channel, 3> chan
 /// Whether this is a file's picture with at most its colour space changed.
 bool isAsDecoded(const Picture& picture);
 QString sourceFile(const Picture& picture);
+const Operation::Decode& source(const Picture& picture);
+/// How many frames it has, and so how long it lasts: the engine's length, whatever the sound does.
+qint64 frameCount(const Picture& picture);
 
 /// The picture and all that it is made from, each once and after its inputs.
 std::vector<const Picture*> ingredients(const Picture& picture);

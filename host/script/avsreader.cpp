@@ -22,21 +22,25 @@ QString textOf(QFile& file)
     return QString::fromUtf8(bytes);
 }
 
-MediaFile probe(const QString& path)
+MediaFile probe(const QString& path, const std::atomic_bool* cancelled)
 {
     const std::optional<MediaInfo> info = probeMedia(path);
     if (!info)
         throw Error{Error::tr("\"%1\" cannot be opened").arg(QFileInfo(path).fileName())};
-    return {path, *info};
+    return {path, *info, cancelled};
 }
 
 PlaybackPlan planOf(const Clip& clip)
 {
     const Picture& picture = *clip.picture;
-    PlaybackPlan plan{sourceFile(picture), std::nullopt, clip.sound};
+    const Operation::Decode& file = source(picture);
+    PlaybackPlan plan{file.path, std::nullopt, clip.sound, file.frames, {}};
     if (!isAsDecoded(picture))
         plan.graph = {filterGraph(picture), picture.size, clip.displayRatio(), picture.frameRate,
                       sourceRateChange(picture)};
+    const qint64 frames = frameCount(picture);
+    plan.length = std::chrono::floor<std::chrono::milliseconds>(std::chrono::microseconds(std::llround(
+        double(frames) * 1e6 * double(picture.frameRate.denominator) / double(picture.frameRate.numerator))));
     return plan;
 }
 
@@ -60,7 +64,7 @@ bool isScript(const QString& path)
     return path.endsWith(".avs", Qt::CaseInsensitive);
 }
 
-std::optional<PlaybackPlan> readScript(const QString& path, QString* error)
+std::optional<PlaybackPlan> readScript(const QString& path, QString* error, const std::atomic_bool* cancelled)
 {
     // Opening a pipe could wait for ever. A script is held to what a video is held to, in the same words.
     FileKind kind = FileKind::Regular;
@@ -72,8 +76,9 @@ std::optional<PlaybackPlan> readScript(const QString& path, QString* error)
     }
     const QDir folder = QFileInfo(path).absoluteDir();
     try {
-        return planOf(evaluate(parse(textOf(*file)),
-                               [&](const QString& name) { return probe(folder.absoluteFilePath(name)); }));
+        return planOf(evaluate(parse(textOf(*file)), [&](const QString& name) {
+            return probe(folder.absoluteFilePath(name), cancelled);
+        }));
     } catch (const Error& failure) {
         if (error)
             *error = describe(failure);

@@ -260,7 +260,7 @@ private slots:
         settings.source = StereoFormat::Source2D;
         settings.output = StereoFormat::Sequential;
         settings.purpose = ScriptSettings::Purpose::Output3D;
-        settings.sourcePath = clipPath("fast.mkv");
+        settings.sourcePath = clipPath("fast.mp4");
         settings.sourceSize = {64, 48};
         settings.viewSize = settings.sourceSize;
         settings.frameRate = 120;

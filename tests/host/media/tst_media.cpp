@@ -1,5 +1,6 @@
 #include "media/mediaprobe.h"
 #include "media/soundreader.h"
+#include "media/sourceindex.h"
 #include "media/videoreader.h"
 #include "support/kxtest.h"
 #include "support/refusedfiles.h"
@@ -57,6 +58,8 @@ private slots:
     void theChosenStreamIsHeard();
     void soundKeepsToTheTimeLine_data();
     void soundKeepsToTheTimeLine();
+    void aSourceClipHasTheEngineRate_data();
+    void aSourceClipHasTheEngineRate();
 
 private:
     QString writeFile(const QString& name, const QByteArray& contents);
@@ -257,25 +260,59 @@ void MediaTest::theChosenStreamIsHeard()
 void MediaTest::soundKeepsToTheTimeLine_data()
 {
     QTest::addColumn<bool>("looped");
+    QTest::addColumn<int>("pictureStart");
     QTest::addColumn<int>("start");
     QTest::addColumn<QList<int>>("pitches");
 
     // Half a tenth of the tone counts as half the pitch.
-    QTest::newRow("once") << false << 0 << QList{1000, 1000, 500, 0, 0, 0, 0};
-    QTest::newRow("once, sought") << false << 170 << QList{800, 0, 0, 0, 0};
-    QTest::newRow("once, beyond its end") << false << 5000 << QList{0, 0};
-    QTest::newRow("looped") << true << 0 << QList{1000, 1000, 500, 0, 0, 1000, 1000, 500, 0, 0, 1000};
-    QTest::newRow("looped, in a later pass") << true << 5170 << QList{800, 0, 0, 700, 1000};
+    QTest::newRow("once") << false << 0 << 0 << QList{1000, 1000, 500, 0, 0, 0, 0};
+    QTest::newRow("once, sought") << false << 0 << 170 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("once, beyond its end") << false << 0 << 5000 << QList{0, 0};
+    QTest::newRow("picture starting later") << false << 170 << 0 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("picture starting later, sought") << false << 100 << 70 << QList{800, 0, 0, 0, 0};
+    QTest::newRow("looped") << true << 0 << 0 << QList{1000, 1000, 500, 0, 0, 1000, 1000, 500, 0, 0, 1000};
+    QTest::newRow("looped, in a later pass") << true << 0 << 5170 << QList{800, 0, 0, 700, 1000};
 }
 
 void MediaTest::soundKeepsToTheTimeLine()
 {
     QFETCH(bool, looped);
+    QFETCH(int, pictureStart);
     QFETCH(int, start);
     QFETCH(QList<int>, pitches);
-    const auto reader = SoundReader::open({clipPath("beep.wav"), SoundSource::kFirstStream, looped});
+    const auto reader = SoundReader::open(
+        {clipPath("beep.wav"), SoundSource::kFirstStream, looped, milliseconds(pictureStart)});
     reader->seek(milliseconds(start));
     QCOMPARE(nextPitches(*reader, int(pitches.size())), pitches);
+}
+
+void MediaTest::aSourceClipHasTheEngineRate_data()
+{
+    QTest::addColumn<qint64>("lastStamp");
+    QTest::addColumn<qint64>("frames");
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+
+    // The first frame stands at 0; stamps are microseconds.
+    QTest::newRow("29.97 in milliseconds") << qint64(968'000) << qint64(30) << qint64(30'000) << qint64(1001);
+    QTest::newRow("25 a second on a 29.97 grid")
+        << qint64(1'168'000) << qint64(30) << qint64(40'000) << qint64(1611);
+    QTest::newRow("120 exactly") << qint64(491'667) << qint64(60) << qint64(120) << qint64(1);
+    QTest::newRow("120 in milliseconds") << qint64(492'000) << qint64(60) << qint64(120'000) << qint64(1001);
+    QTest::newRow("near 25, which has no NTSC form")
+        << qint64(3'962'970) << qint64(100) << qint64(100'000) << qint64(4003);
+    QTest::newRow("25 within the margin") << qint64(3'961'000) << qint64(100) << qint64(25) << qint64(1);
+    QTest::newRow("soft pulldown") << qint64(3'970'633) << qint64(96) << qint64(250'000) << qint64(10'449);
+    QTest::newRow("one frame") << qint64(0) << qint64(1) << qint64(0) << qint64(1);
+}
+
+void MediaTest::aSourceClipHasTheEngineRate()
+{
+    QFETCH(qint64, lastStamp);
+    QFETCH(qint64, frames);
+    const FrameRate found = SourceIndex::rateOf({}, std::chrono::microseconds(lastStamp), frames);
+    QTEST(found.numerator, "numerator");
+    QTEST(found.denominator, "denominator");
 }
 
 KX_TEST_MAIN(MediaTest)

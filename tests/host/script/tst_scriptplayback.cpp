@@ -9,6 +9,7 @@
 #include "support/testclips.h"
 
 #include <QColor>
+#include <QProcess>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -23,9 +24,19 @@ const QString kCounter = clipPath("script-counter.mkv");
 const QString kSpacedCounter = clipPath("script-spaced-counter.mkv");
 const QString kLosslessCounter = clipPath("script-lossless-counter.mkv");
 const QString kBeep = clipPath("script-beep.wav");
+const QString kBroadcast = clipPath("script-broadcast.ts");
+const QString kRecording = clipPath("script-recording.ts");
+const QString kFilm = clipPath("script-film.m2v");
 constexpr int kCounterFrames = 30;
 constexpr double kCounterRate = 30000.0 / 1001;
 constexpr double kGreyPerFrame = 8;
+/// Of the spaced counter, whose first and last frame stand 1168 ms apart.
+constexpr double kSpacedCounterRate = 40000.0 / 1611;
+
+std::chrono::milliseconds spacedCounterTime(qsizetype frame)
+{
+    return std::chrono::floor<std::chrono::milliseconds>(frame * 40275us);
+}
 
 /// The lines after two that open the video as "yuv" and convert it to "rgb".
 QString scriptOn(const QString& video, const QString& lines, int audioTrack = -1)
@@ -76,6 +87,91 @@ QPoint numbersOf(const VideoFrame& frame)
         return {-1, -1};
     return {qRound(qRed(image.pixel(4, 4)) / kGreyPerFrame),
             qRound(qBlue(image.pixel(image.width() - 4, image.height() - 4)) / kGreyPerFrame)};
+}
+
+/// The number that a frame of a luma counter tells: its upper digit of 16 on the left, its lower on the
+/// right.
+int lumaCounterOf(const VideoFrame& frame)
+{
+    const QImage image = imageOf(frame);
+    if (image.isNull())
+        return -1;
+    const auto digitAt = [&image](int x) {
+        const double luma = 16 + qRed(image.pixel(x, image.height() / 2)) * 219.0 / 255;
+        return qRound((luma - 16) / 12);
+    };
+    return 16 * digitAt(image.width() / 4) + digitAt(image.width() * 3 / 4);
+}
+
+/// The part of a transport stream from one of its packets of 188 bytes on, as a recorder cuts it.
+QString cutOf(const QString& path, qint64 firstPacket, qint64 packets)
+{
+    constexpr qint64 kPacketBytes = 188;
+    QFile whole(path);
+    QFile cut(QDir::temp().filePath(QUuid::createUuid().toString() + ".ts"));
+    if (!whole.open(QIODevice::ReadOnly) || !whole.seek(firstPacket * kPacketBytes)
+        || !cut.open(QIODevice::WriteOnly) || cut.write(whole.read(packets * kPacketBytes)) <= 0)
+        qFatal("Cannot cut %s", qPrintable(path));
+    return cut.fileName();
+}
+
+/// Sets a film's frames to be shown in the 3:2 pattern of a DVD: the sequence is interlaced at 29.97 frames
+/// a second, and each picture's flags say which of its fields come first and which is repeated.
+QByteArray withSoftPulldown(QByteArray stream)
+{
+    constexpr char kStartCode[] = {0, 0, 1};
+    constexpr uchar kSequenceHeader = 0xb3;
+    constexpr uchar kExtension = 0xb5;
+    constexpr int kSequenceExtension = 1;
+    constexpr int kPictureCodingExtension = 8;
+    constexpr uchar kFrameRateCode29_97 = 4;
+    constexpr uchar kProgressiveSequence = 0x08;
+    constexpr uchar kTopFieldFirst = 0x80;
+    constexpr uchar kRepeatFirstField = 0x02;
+    constexpr uchar kProgressiveFrame = 0x80;
+    constexpr uchar kPattern[][2] = {{1, 1}, {0, 0}, {0, 1}, {1, 0}};
+
+    int picture = 0;
+    const auto byte = [&stream](qsizetype at) -> uchar& { return reinterpret_cast<uchar&>(stream[at]); };
+    for (qsizetype at = stream.indexOf(QByteArray(kStartCode, 3)); at >= 0 && at + 9 < stream.size();
+         at = stream.indexOf(QByteArray(kStartCode, 3), at + 3)) {
+        if (byte(at + 3) == kSequenceHeader) {
+            byte(at + 7) = (byte(at + 7) & 0xf0) | kFrameRateCode29_97;
+        } else if (byte(at + 3) == kExtension && byte(at + 4) >> 4 == kSequenceExtension) {
+            byte(at + 5) &= ~kProgressiveSequence;
+        } else if (byte(at + 3) == kExtension && byte(at + 4) >> 4 == kPictureCodingExtension) {
+            const auto [topFirst, repeat] = kPattern[picture++ % 4];
+            byte(at + 7) = (byte(at + 7) & ~(kTopFieldFirst | kRepeatFirstField))
+                           | (topFirst ? kTopFieldFirst : 0) | (repeat ? kRepeatFirstField : 0);
+            byte(at + 8) |= kProgressiveFrame;
+        }
+    }
+    return stream;
+}
+
+/// A new file that FFmpeg makes with these arguments.
+QString madeByFfmpeg(const QStringList& arguments, const QString& suffix)
+{
+    const QString made = QDir::temp().filePath(QUuid::createUuid().toString() + suffix);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error"} + arguments + QStringList{made});
+    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
+        qFatal("Cannot make %s: %s", qPrintable(made), ffmpeg.readAllStandardError().constData());
+    return made;
+}
+
+/// The film with soft pulldown in a VOB with AC-3 sound, stamped by FFmpeg as the flags say.
+QString filmDisc()
+{
+    QFile film(kFilm);
+    QFile flagged(QDir::temp().filePath(QUuid::createUuid().toString() + ".m2v"));
+    if (!film.open(QIODevice::ReadOnly) || !flagged.open(QIODevice::WriteOnly)
+        || flagged.write(withSoftPulldown(film.readAll())) <= 0)
+        qFatal("Cannot flag %s", qPrintable(kFilm));
+    flagged.close();
+    return madeByFfmpeg({"-fflags", "+genpts", "-i", flagged.fileName(), "-f", "lavfi", "-i", "sine=d=4",
+                         "-c:v", "copy", "-c:a", "ac3", "-f", "vob"},
+                        ".vob");
 }
 
 void open(KxMediaPreviewWidget& preview, const QString& script)
@@ -263,12 +359,138 @@ private slots:
         QFETCH(QString, lines);
         QFETCH(QList<QPoint>, expected);
         const auto video = VideoReader::open(planOf(scriptOn(kSpacedCounter, lines)));
-        QCOMPARE(video->format().frameRate, kCounterRate);
+        QCOMPARE(video->format().frameRate, kSpacedCounterRate);
 
         QList<QPoint> played;
-        for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next())
+        for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next()) {
+            QCOMPARE(frame.time(), spacedCounterTime(played.size()));
             played << numbersOf(frame);
+        }
         QCOMPARE(played, expected);
+        QCOMPARE(video->format().duration, spacedCounterTime(expected.size()));
+    }
+
+    void aFreshSeekShowsTheFrameOfItsTime_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("deleted");
+
+        QTest::newRow("as the file") << "yuv" << 0;
+        QTest::newRow("through a graph") << "rgb" << 0;
+        QTest::newRow("first frame deleted") << "yuv.DeleteFrame(0)" << 1;
+    }
+    void aFreshSeekShowsTheFrameOfItsTime()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, deleted);
+        const auto video = VideoReader::open(planOf(scriptOn(kSpacedCounter, lines)));
+
+        for (int frame = kCounterFrames - 1 - deleted; frame >= 0; --frame) {
+            const int number = frame + deleted;
+            QCOMPARE(numbersOf(video->frameAt(spacedCounterTime(frame))), QPoint(number, number));
+            if (frame > 0)
+                QCOMPARE(numbersOf(video->frameAt(spacedCounterTime(frame) - 1ms)),
+                         QPoint(number - 1, number - 1));
+        }
+    }
+
+    void aCutRecordingHasAFrameForEveryPacket_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QList<int>>("expected");
+
+        // The first 8 packets lean on a group that was cut away; the pictures after them keep their places.
+        QList<int> broadcast(9, 112);
+        for (int number = 113; number <= 201; ++number)
+            broadcast << number;
+        broadcast << 203; // Picture 202 was cut away, and 203 is where its stamp says.
+        // Cut after 8 packets of its group, whose key frame then lacks the two pictures that lead it: the
+        // pictures follow each other from the start, and the last one fills the frames left over.
+        QList<int> recording;
+        for (int number = 114; number <= 202; ++number)
+            recording << number;
+        recording << QList<int>(11, 204);
+
+        // Cut at a key frame, by FFmpeg, its sound starting a third of a second before its picture.
+        QList<int> fromKeyFrame;
+        for (int number = 80; number < 250; ++number)
+            fromKeyFrame << number;
+        QTest::newRow("broadcast cut at a key frame")
+            << madeByFfmpeg({"-ss", "3.3", "-i", kBroadcast, "-c", "copy", "-f", "mpegts"}, ".ts") << "yuv"
+            << fromKeyFrame;
+
+        const QString broadcastCut = cutOf(kBroadcast, 396, 381);
+        const QString recordingCut = cutOf(kRecording, 4958, 4860);
+        for (const auto& [name, lines] : {std::pair{"as the file", "yuv"}, {"through a graph", "rgb"}}) {
+            QTest::addRow("broadcast, %s", name) << broadcastCut << lines << broadcast;
+            QTest::addRow("recording, %s", name) << recordingCut << lines << recording;
+        }
+    }
+    void aCutRecordingHasAFrameForEveryPacket()
+    {
+        QFETCH(QString, video);
+        QFETCH(QString, lines);
+        QFETCH(QList<int>, expected);
+        // Its sound starts before its picture, which changes nothing.
+        const auto reader = VideoReader::open(planOf(scriptOn(video, lines, -1)));
+        QCOMPARE(reader->format().frameRate, 25.0);
+        QCOMPARE(reader->format().duration, expected.size() * 40ms);
+
+        QList<int> played;
+        for (VideoFrame frame = reader->frameAt(0ms); frame; frame = reader->next()) {
+            QCOMPARE(frame.time(), played.size() * 40ms);
+            played << lumaCounterOf(frame);
+        }
+        QCOMPARE(played, expected);
+
+        for (const qsizetype frame : {qsizetype(10), qsizetype(1), expected.size() - 1, qsizetype(0)})
+            QCOMPARE(lumaCounterOf(reader->frameAt(frame * 40ms)), expected[frame]);
+    }
+
+    void thePreviewShowsACutRecordingFrameByFrame()
+    {
+        KxMediaPreviewWidget preview;
+        open(preview, scriptOn(cutOf(kBroadcast, 396, 381), "yuv", -1));
+        QTRY_COMPARE(preview.duration(), 3960);
+
+        preview.setPos(400);
+        QTRY_COMPARE(lumaCounterOf(preview.glPlayer()->frame()), 114);
+        QCOMPARE(preview.glPlayer()->frame().time(), 400ms);
+    }
+
+    void softPulldownIsIgnored_data()
+    {
+        QTest::addColumn<QString>("film");
+        QTest::addColumn<qint64>("interval");
+
+        // No rate of television or film is near enough to take the place of the mean of their stamps: the
+        // first and the last frame's, or, where every packet has them, the first and last decoding stamps.
+        QTest::newRow("DVD") << filmDisc() << qint64(41796);
+        QTest::newRow("H.264 in Matroska") << clipPath("script-film-pulldown.mkv") << qint64(41795);
+        QTest::newRow("H.264 in a transport stream") << clipPath("script-film-pulldown.ts") << qint64(41971);
+    }
+    void softPulldownIsIgnored()
+    {
+        QFETCH(QString, film);
+        QFETCH(qint64, interval);
+        constexpr int kFilmFrames = 96;
+        const auto timeOf = [interval](int frame) { return std::chrono::microseconds(frame * interval); };
+        const auto video = VideoReader::open(planOf(scriptOn(film, "yuv", -1)));
+        QCOMPARE(video->format().frameRate, 1e6 / double(interval));
+
+        QList<int> played;
+        for (VideoFrame frame = video->frameAt(0ms); frame; frame = video->next()) {
+            QCOMPARE(frame.time(), std::chrono::floor<std::chrono::milliseconds>(timeOf(played.size())));
+            played << lumaCounterOf(frame);
+        }
+        QCOMPARE(played.size(), kFilmFrames);
+        for (int frame = 0; frame < kFilmFrames; ++frame)
+            QCOMPARE(played[frame], frame);
+        for (const int frame : {1, 10, 95})
+            QCOMPARE(
+                lumaCounterOf(video->frameAt(std::chrono::ceil<std::chrono::milliseconds>(timeOf(frame)))),
+                frame);
     }
 
     void soundsAsTheScriptSays_data()
