@@ -1,6 +1,7 @@
 #include "subtitle/subtitlerenderer.h"
 
 #include "media/ffmpeg.h"
+#include "subtitle/scriptbounds.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -121,6 +122,16 @@ SubtitleImage compose(const ASS_Image* layers)
     return {image, bounds.topLeft()};
 }
 
+/// A track with the header's styles, bounded, and no events.
+Track trackOf(ASS_Library* library, const QByteArray& header)
+{
+    Track track(ass_new_track(library));
+    ass_set_check_readorder(track.get(), false); // No cue is read twice.
+    ass_process_codec_private(track.get(), QByteArray(header).data(), int(header.size()));
+    ScriptBounds::boundStyles(*track);
+    return track;
+}
+
 } // namespace
 
 struct SubtitleRenderer::Ass
@@ -143,18 +154,20 @@ SubtitleRenderer::SubtitleRenderer(const QByteArray& header)
     ass_set_fonts(m_ass->renderer.get(), nullptr, kFallbackFamily, ASS_FONTPROVIDER_AUTODETECT, nullptr,
                   true);
 
-    m_ass->track.reset(ass_new_track(library));
-    ass_set_check_readorder(m_ass->track.get(), false); // No cue is read twice.
-    ass_process_codec_private(m_ass->track.get(), QByteArray(header).data(), int(header.size()));
+    m_ass->track = trackOf(library, header);
 }
 
 SubtitleRenderer::~SubtitleRenderer() = default;
 
 void SubtitleRenderer::addCues(const QList<SubtitleCue>& cues)
 {
+    ASS_Track& track = *m_ass->track;
     for (SubtitleCue cue : cues) {
-        ass_process_chunk(m_ass->track.get(), cue.event.data(), int(cue.event.size()), cue.start.count(),
+        const int read = track.n_events;
+        ass_process_chunk(&track, cue.event.data(), int(cue.event.size()), cue.start.count(),
                           cue.duration.count());
+        for (int index = read; index < track.n_events; ++index)
+            ScriptBounds::boundEvent(track, track.events[index]);
     }
 }
 
