@@ -291,6 +291,7 @@ private slots:
         const QByteArray ass = "ass";
         const QByteArray cut = "it is cut to its first";
         const QByteArray bounded = "asks for more than a subtitle needs";
+        const QByteArray crowded = "are on show, with";
         QTest::newRow("one line") << srt << srtCue(QByteArray(1 << 20, 'W')) << cut;
         QTest::newRow("words") << srt << srtCue(QByteArray("Who was there? ").repeated(1 << 16)) << cut;
         QTest::newRow("lines") << srt << srtCue(QByteArray("WWWW WWWW\n").repeated(1 << 16)) << cut;
@@ -309,6 +310,10 @@ private slots:
         QTest::newRow("style's scale") << ass << assScript("360,3000,3000,0,2,1", {"WW"}) << bounded;
         QTest::newRow("style's stroke") << ass << assScript("20,100,100,0,9999,1", {"W"}) << bounded;
         QTest::newRow("script's height") << ass << assScript(kPlainStyle, {"WWWW"}, "PlayResY: 1") << bounded;
+        QTest::newRow("many cues at once")
+            << ass << assScript(kPlainStyle, QByteArrayList(400, QByteArray(4000, 'W'))) << crowded;
+        QTest::newRow("countless cues at once")
+            << ass << assScript(kPlainStyle, QByteArrayList(20000, "W")) << crowded;
     }
     void anythingATrackHoldsDrawsAtOnce()
     {
@@ -327,6 +332,7 @@ private slots:
         QVERIFY(changed.wait());
 
         // Some frames, for a slow build on a busy machine; unbounded, the first of these took over a second.
+        // Many cues come in several parts, each drawn as it comes, until one moment holds more than is drawn.
         constexpr qint64 kSlowestDrawingMs = 200;
         qint64 slowest = 0;
         const auto draw = [&](std::chrono::milliseconds time) {
