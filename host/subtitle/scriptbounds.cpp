@@ -121,9 +121,7 @@ public:
         while (at < m_text.size()) {
             if (m_text[at] == '{') {
                 const qsizetype close = m_text.indexOf('}', at);
-                const qsizetype end = close == -1 ? m_text.size() : close;
-                readTags(at + 1, end);
-                at = end + 1;
+                at = readTags(at + 1, close == -1 ? m_text.size() : close) + 1;
             } else if (m_look.drawing > 0) {
                 at = boundPoint(at);
             } else if (!countWord(at)) {
@@ -155,7 +153,8 @@ private:
         return m_style;
     }
 
-    void readTags(qsizetype from, qsizetype to)
+    /// Where the tags end once bounded.
+    qsizetype readTags(qsizetype from, qsizetype to)
     {
         for (qsizetype at = m_text.indexOf('\\', from); at != -1 && at < to;
              at = m_text.indexOf('\\', at + 1)) {
@@ -176,9 +175,9 @@ private:
             while (value < to && m_text[value] == ' ')
                 ++value;
             const qsizetype end = numberEnd(m_text, value);
-            const int change = set(*tag, value, end);
-            to += change;
+            to += set(*tag, value, end);
         }
+        return to;
     }
 
     /// The difference in length that bounding the value made.

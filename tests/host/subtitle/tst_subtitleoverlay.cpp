@@ -352,24 +352,41 @@ private slots:
         QVERIFY2(logText().contains(QString::fromLatin1(logged)), qPrintable(logText()));
     }
 
-    void ordinaryCuesDrawAsLibassDrawsThem()
+    void cuesDrawAsLibassDrawsThemWithinBounds_data()
     {
+        QTest::addColumn<QByteArrayList>("events");
+        QTest::addColumn<QByteArrayList>("drawn");
+        const auto cue = [](const QByteArray& text) { return QByteArrayList{"0,0,Default,,0,0,0,," + text}; };
+        QTest::newRow("ordinary") << kOrdinaryEvents << kOrdinaryEvents;
+        // A glyph twice the script's height covers more than a picture: a second one would lie outside it.
+        QTest::newRow("font size") << cue(R"({\fs9999}WWWW{\fs20}more)") << cue(R"({\fs720}W)");
+        QTest::newRow("style's font size")
+            << cue(R"({\fs1\fscx50000\fs}WW)") << cue(R"({\fs1\fscx50000\fs1.44}W)");
+        QTest::newRow("stroke") << cue(R"({\bord9999}B{\ybord 1e6}B)") << cue(R"({\bord45}B{\ybord 45}B)");
+        QTest::newRow("slant") << cue(R"({\fs360\fay60\fax1}W)") << cue(R"({\fs360\fay1\fax0}W)");
+        QTest::newRow("drawing") << cue(R"({\p2\fscx9999}m 0 0 l 999 0 999 9 0 9)")
+                                 << cue(R"({\p2\fscx3000}m 0 0 l 96 0 96 9 0 9)");
+    }
+    void cuesDrawAsLibassDrawsThemWithinBounds()
+    {
+        QFETCH(QByteArrayList, events);
+        QFETCH(QByteArrayList, drawn);
         SubtitleRenderer renderer(kOrdinaryHeader);
         QList<SubtitleCue> cues;
-        for (const QByteArray& event : kOrdinaryEvents)
+        for (const QByteArray& event : events)
             cues << SubtitleCue{1000ms, 2000ms, event};
         renderer.addCues(cues);
         for (const auto time : {1000ms, 1500ms, 2900ms}) {
             for (const QSize frame : {kSurface, QSize(1920, 1080)}) {
-                const SubtitleImage drawn = renderer.render(time, kPicture, frame, std::nullopt);
+                const SubtitleImage image = renderer.render(time, kPicture, frame, std::nullopt);
                 const SubtitleImage expected =
-                    drawnByLibass(kOrdinaryHeader, kOrdinaryEvents, time.count(), kPicture, frame);
-                QVERIFY(!drawn.image.isNull());
-                QCOMPARE(drawn.position, expected.position);
-                QCOMPARE(drawn.image, expected.image);
+                    drawnByLibass(kOrdinaryHeader, drawn, time.count(), kPicture, frame);
+                QVERIFY(!image.image.isNull());
+                QCOMPARE(image.position, expected.position);
+                QCOMPARE(image.image, expected.image);
             }
         }
-        QCOMPARE(logText(), QString());
+        QCOMPARE(logText().isEmpty(), events == drawn);
     }
 
     void theFirstFrameHasItsTextBeforePlaying()
