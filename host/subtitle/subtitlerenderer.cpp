@@ -1,6 +1,8 @@
 #include "subtitle/subtitlerenderer.h"
 
+#include "foundation/kxlog.h"
 #include "media/ffmpeg.h"
+#include "subtitle/scriptbounds.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -17,10 +19,18 @@ using Library = std::unique_ptr<ASS_Library, Av::Releaser<ass_library_done>>;
 using Renderer = std::unique_ptr<ASS_Renderer, Av::Releaser<ass_renderer_done>>;
 using Track = std::unique_ptr<ASS_Track, Av::Releaser<ass_free_track>>;
 
+constexpr char kLogSource[] = "subtitlerenderer";
 constexpr char kFallbackFamily[] = "sans-serif";
 constexpr char kLineBreak[] = R"(\N)";
 constexpr int kStrokeAroundText = 1; // A BorderStyle; the other is a box behind it.
 constexpr double kSideMargin = 0.02; // Of the picture's width.
+
+// libass lays out every cue on show at every frame, so what one moment shows is bounded as well as each
+// cue: by far more than a screen of karaoke or of typesetting holds, and by what libass draws within a
+// frame at most.
+constexpr qsizetype kMostCuesOnShow = 1024;
+constexpr qsizetype kMostBytesOnShow = 32 * 1024;
+constexpr double kMostPicturesOnShow = 16; // Of words, in cover of the picture.
 
 // libass keeps a colour as red, green, blue and transparency, from the highest byte down.
 uint32_t toAss(const QColor& color)
@@ -43,13 +53,11 @@ QString wordsOf(const ASS_Event& event)
     return QString::fromUtf8(event.Text).remove(drawing).replace(italicsEnd, R"({\r})").remove(otherTags);
 }
 
-QString wordsAt(const ASS_Track& track, std::chrono::milliseconds time)
+QString wordsOf(const ASS_Track& track, const QList<int>& shown)
 {
     QStringList lines;
-    for (const ASS_Event& event : std::span(track.events, track.n_events)) {
-        if (time.count() >= event.Start && time.count() - event.Start < event.Duration)
-            lines << wordsOf(event);
-    }
+    for (const int index : shown)
+        lines << wordsOf(track.events[index]);
     lines.removeAll(QString());
     lines.removeDuplicates(); // Scripts lay one text over itself to make it glow.
     return lines.join(QString(R"({\r})") + kLineBreak);
@@ -121,14 +129,103 @@ SubtitleImage compose(const ASS_Image* layers)
     return {image, bounds.topLeft()};
 }
 
+/// A track with the header's styles, bounded, and no events.
+Track trackOf(ASS_Library* library, const QByteArray& header)
+{
+    Track track(ass_new_track(library));
+    ass_set_check_readorder(track.get(), false); // No cue is read twice.
+    ass_process_codec_private(track.get(), QByteArray(header).data(), int(header.size()));
+    ScriptBounds::boundStyles(*track);
+    return track;
+}
+
+char* copyOf(const char* text)
+{
+    return text ? strdup(text) : nullptr;
+}
+
+/// Gives the crowd the events that are shown of the track; the crowd frees its copies.
+void copyEvents(const ASS_Track& track, const QList<int>& shown, ASS_Track& crowd)
+{
+    ass_flush_events(&crowd);
+    for (const int index : shown) {
+        const ASS_Event& event = track.events[index];
+        const int id = ass_alloc_event(&crowd); // It may move the events.
+        ASS_Event& copy = crowd.events[id];
+        copy.Start = event.Start;
+        copy.Duration = event.Duration;
+        copy.ReadOrder = event.ReadOrder;
+        copy.Layer = event.Layer;
+        copy.Style = event.Style;
+        copy.Name = copyOf(event.Name);
+        copy.MarginL = event.MarginL;
+        copy.MarginR = event.MarginR;
+        copy.MarginV = event.MarginV;
+        copy.Effect = copyOf(event.Effect);
+        copy.Text = copyOf(event.Text);
+    }
+}
+
 } // namespace
 
 struct SubtitleRenderer::Ass
 {
     Library library;
     Renderer renderer;
+    QByteArray header;
     Track track;
+    QList<double> cover; ///< Of each event's words, in pictures.
+    Track crowd;         ///< What is drawn of a moment with more cues than can be drawn; null until one.
+    QList<int> crowded;  ///< The events in the crowd.
+    QList<int> cut;      ///< What was last drawn of a moment with too much on show.
+
+    struct Shown
+    {
+        QList<int> events;
+        bool all = true;
+    };
+    /// The events on show at that time, as far as they can be drawn.
+    Shown shownAt(long long time);
+    /// A track of only those events.
+    ASS_Track* crowdOf(const QList<int>& events);
 };
+
+SubtitleRenderer::Ass::Shown SubtitleRenderer::Ass::shownAt(long long time)
+{
+    QList<int> shown;
+    qsizetype bytes = 0;
+    double pictures = 0;
+    qsizetype onShow = 0;
+    for (int index = 0; index < track->n_events; ++index) {
+        const ASS_Event& event = track->events[index];
+        if (time < event.Start || time - event.Start >= event.Duration)
+            continue;
+        ++onShow;
+        bytes += event.Text ? qsizetype(strlen(event.Text)) : 0;
+        pictures += cover[index];
+        if (shown.size() < kMostCuesOnShow && bytes <= kMostBytesOnShow && pictures <= kMostPicturesOnShow)
+            shown << index;
+    }
+    if (shown.size() == onShow)
+        return {shown};
+    if (shown != std::exchange(cut, shown)) {
+        KX_LOG(kLogSource, QString("At %1 ms %2 cues are on show, with %3 bytes; the first %4 are drawn")
+                               .arg(time)
+                               .arg(onShow)
+                               .arg(bytes)
+                               .arg(shown.size()));
+    }
+    return {shown, false};
+}
+
+ASS_Track* SubtitleRenderer::Ass::crowdOf(const QList<int>& events)
+{
+    if (!crowd)
+        crowd = trackOf(library.get(), header);
+    if (events != std::exchange(crowded, events))
+        copyEvents(*track, events, *crowd);
+    return crowd.get();
+}
 
 SubtitleRenderer::SubtitleRenderer(const QByteArray& header)
     : m_ass(std::make_unique<Ass>())
@@ -143,18 +240,20 @@ SubtitleRenderer::SubtitleRenderer(const QByteArray& header)
     ass_set_fonts(m_ass->renderer.get(), nullptr, kFallbackFamily, ASS_FONTPROVIDER_AUTODETECT, nullptr,
                   true);
 
-    m_ass->track.reset(ass_new_track(library));
-    ass_set_check_readorder(m_ass->track.get(), false); // No cue is read twice.
-    ass_process_codec_private(m_ass->track.get(), QByteArray(header).data(), int(header.size()));
+    m_ass->header = header;
+    m_ass->track = trackOf(library, header);
 }
 
 SubtitleRenderer::~SubtitleRenderer() = default;
 
 void SubtitleRenderer::addCues(const QList<SubtitleCue>& cues)
 {
+    ASS_Track& track = *m_ass->track;
     for (SubtitleCue cue : cues) {
-        ass_process_chunk(m_ass->track.get(), cue.event.data(), int(cue.event.size()), cue.start.count(),
+        ass_process_chunk(&track, cue.event.data(), int(cue.event.size()), cue.start.count(),
                           cue.duration.count());
+        while (m_ass->cover.size() < track.n_events)
+            m_ass->cover << ScriptBounds::boundEvent(track, track.events[m_ass->cover.size()]);
     }
 }
 
@@ -176,11 +275,13 @@ SubtitleImage SubtitleRenderer::render(std::chrono::milliseconds time, const QSi
             m_drawn = compose(layers);
         return m_drawn;
     };
+    const Ass::Shown shown = m_ass->shownAt(time.count());
     if (!style)
-        return draw(m_ass->track.get(), time.count());
+        return draw(shown.all ? m_ass->track.get() : m_ass->crowdOf(shown.events), time.count());
 
     // Lifting and fading the finished image keeps a drag cheap, and the stroke from showing through.
-    const Track track = styledTrack(m_ass->library.get(), wordsAt(*m_ass->track, time), *style, picture);
+    const Track track =
+        styledTrack(m_ass->library.get(), wordsOf(*m_ass->track, shown.events), *style, picture);
     SubtitleImage result = draw(track.get(), 0);
     const int lift = qRound((picture.height() - std::clamp(style->bottom, 0, picture.height())) * scale);
     result.position.setY(std::max(result.position.y() - lift, 0));

@@ -1,14 +1,18 @@
 #include "effectdata/sourceinfo.h"
 #include "effectplayer/subtitleoverlay.h"
+#include "subtitle/subtitlerenderer.h"
 #include "support/kxtest.h"
 #include "support/testmodel.h"
 #include "task/converttaskproductinfo.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <ass/ass.h>
 
 using namespace std::chrono_literals;
 using namespace SubtitleKey;
@@ -35,17 +39,108 @@ Dialogue: 0,0:00:01.00,0:00:01.50,Top,,0,0,0,,{\pos(320,10)\c&H00FF00&}HELLO\NHE
 Dialogue: 0,0:00:01.00,0:00:01.50,Top,,0,0,0,,{\pos(20,20)\p1}m 0 0 l 9 0 9 9 0 9
 )";
 
-/// A video whose only stream is a text track with this one cue, on show for its first ten seconds.
-QString videoWithCue(const QTemporaryDir& folder, const QByteArray& text)
+/// A video whose only stream is the text track of that subtitle file, "srt" or "ass".
+QString videoWithTrack(const QTemporaryDir& folder, const QByteArray& content, const QString& format)
 {
-    QFile cue(folder.filePath("cue.srt"));
-    if (!cue.open(QIODevice::WriteOnly) || cue.write("1\n00:00:00,000 --> 00:00:10,000\n" + text + "\n") < 0)
+    QFile track(folder.filePath("track." + format));
+    if (!track.open(QIODevice::WriteOnly) || track.write(content) < 0)
         return {};
-    cue.close();
-    const QString video = folder.filePath("cue.mkv");
+    track.close();
+    const QString video = folder.filePath("track.mkv");
     const int status = QProcess::execute(
-        KX_FFMPEG_PROGRAM, {"-nostdin", "-v", "error", "-i", cue.fileName(), "-c:s", "copy", video});
+        KX_FFMPEG_PROGRAM, {"-nostdin", "-v", "error", "-i", track.fileName(), "-c:s", "copy", video});
     return status == 0 ? video : QString();
+}
+
+/// A subtitle with this one cue, on show for its first ten seconds.
+QByteArray srtCue(const QByteArray& text)
+{
+    return "1\n00:00:00,000 --> 00:00:10,000\n" + text + "\n";
+}
+
+/// A script 360 high whose cues, all on show for its first ten seconds, have the given style.
+QByteArray assScript(const QByteArray& style, const QByteArrayList& cues, const QByteArray& info = {})
+{
+    QByteArray script = "[Script Info]\nScriptType: v4.00+\n"
+                        + (info.isEmpty() ? QByteArray("PlayResX: 640\nPlayResY: 360") : info)
+                        + "\n\n[V4+ Styles]\n"
+                          "Format: Name, Fontname, Fontsize, ScaleX, ScaleY, Spacing, Outline, Shadow\n"
+                          "Style: Default,DejaVu Sans,"
+                        + style + "\n\n[Events]\nFormat: Layer, Start, End, Style, Text\n";
+    for (const QByteArray& cue : cues)
+        script += "Dialogue: 0,0:00:00.00,0:00:10.00,Default," + cue + "\n";
+    return script;
+}
+
+constexpr char kPlainStyle[] = "20,100,100,0,2,1";
+
+/// Cues as real scripts write them, all on show from 1 to 3 seconds: styles, dialogue, signs, karaoke,
+/// drawings, clips and motion.
+constexpr char kOrdinaryHeader[] = R"([Script Info]
+ScriptType: v4.00+
+PlayResX: 640
+PlayResY: 360
+ScaledBorderAndShadow: yes
+
+[V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding
+Style: Default,DejaVu Sans,24,&H00FFFFFF,&H000000FF,&H00202020,&H80000000,0,0,0,0,100,100,0,0,1,2,1,2,20,20,16,1
+Style: Sign,DejaVu Serif,40,&H0000C0FF,&H000000FF,&H00000000,&H00000000,-1,0,0,0,90,110,1,0,1,3,0,5,10,10,10,1
+Style: Title,DejaVu Sans,120,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,-1,0,0,0,100,100,4,0,3,6,4,8,10,10,10,1
+)";
+const QByteArrayList kOrdinaryEvents{
+    R"(0,0,Default,,0,0,0,,{\i1}Who was there?{\i0}\NNobody, I think.)",
+    R"(1,0,Default,,0,0,0,,{\an8\pos(320,20)\c&H00FFFF&\bord3\shad2\blur1.5}Upper line with {\b1}bold{\b0} words)",
+    R"(2,1,Sign,,0,0,0,,{\pos(120,150)\frz15\fax0.2\fscx120\fscy80\t(0,2000,\fscx150\fs48)}A sign)",
+    R"(3,0,Sign,,0,0,0,,{\move(500,300,400,200)\fad(200,200)\k20}Ka{\k30}ra{\k40}o{\k50}ke)",
+    R"(4,2,Default,,0,0,0,,{\pos(40,250)\p1\bord1\c&H3040FF&}m 0 0 l 120 0 120 40 0 40{\p0})",
+    R"(5,0,Default,,0,0,0,,{\clip(0,0,320,360)\an5\pos(320,180)\fs60\be2\fsp3}Clipped half)",
+    R"(6,0,Default,,0,0,0,,{\p2\pos(500,80)\frx20\fry30}m 0 0 b 100 0 200 100 200 200 l 0 200{\p0})",
+    R"(7,3,Title,,0,0,0,,{\fs+2\xbord4\yshad-3}END)",
+    R"(8,0,Default,,0,0,0,,{\r\fscx80\fs20\iclip(m 0 0 l 100 0 100 100)}Small print in the corner, said fast)",
+};
+
+/// What libass itself draws of the script, composed as the renderer composes it.
+SubtitleImage drawnByLibass(const QByteArray& header, const QByteArrayList& events, long long time,
+                            const QSize& picture, const QSize& frame)
+{
+    ASS_Library* library = ass_library_init();
+    ass_set_message_cb(
+        library, [](int, const char*, va_list, void*) {}, nullptr);
+    ASS_Renderer* renderer = ass_renderer_init(library);
+    ass_set_fonts(renderer, nullptr, "sans-serif", ASS_FONTPROVIDER_AUTODETECT, nullptr, true);
+    ASS_Track* track = ass_new_track(library);
+    ass_set_check_readorder(track, false);
+    ass_process_codec_private(track, QByteArray(header).data(), int(header.size()));
+    for (QByteArray event : events)
+        ass_process_chunk(track, event.data(), int(event.size()), 1000, 2000);
+    ass_set_storage_size(renderer, picture.width(), picture.height());
+    ass_set_frame_size(renderer, frame.width(), frame.height());
+    ass_set_line_spacing(renderer, 0);
+
+    const ASS_Image* layers = ass_render_frame(renderer, track, time, nullptr);
+    QRect bounds;
+    for (const ASS_Image* layer = layers; layer; layer = layer->next)
+        bounds |= QRect(layer->dst_x, layer->dst_y, layer->w, layer->h);
+    QImage image(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const ASS_Image* layer = layers; layer; layer = layer->next) {
+        if (layer->w == 0 || layer->h == 0)
+            continue;
+        QImage tinted = QImage(layer->bitmap, layer->w, layer->h, layer->stride, QImage::Format_Alpha8)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter tinter(&tinted);
+        tinter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tinter.fillRect(tinted.rect(), QColor::fromRgba(layer->color >> 8 | ~layer->color << 24));
+        tinter.end();
+        painter.drawImage(QPoint(layer->dst_x, layer->dst_y) - bounds.topLeft(), tinted);
+    }
+    painter.end();
+    ass_free_track(track);
+    ass_renderer_done(renderer);
+    ass_library_done(library);
+    return {image, bounds.topLeft()};
 }
 
 /// The bounds of the pixels that have exactly that colour.
@@ -186,18 +281,47 @@ private slots:
         QCOMPARE(f.area(Qt::red), text);
     }
 
-    void aCueOfAnyLengthDrawsAtOnce_data()
+    void anythingATrackHoldsDrawsAtOnce_data()
     {
-        QTest::addColumn<QByteArray>("text");
-        QTest::newRow("one line") << QByteArray(1 << 20, 'W');
-        QTest::newRow("words") << QByteArray("Who was there? ").repeated(1 << 16);
-        QTest::newRow("lines") << QByteArray("WWWW WWWW\n").repeated(1 << 16);
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("logged");
+        const auto cue = [](const QByteArray& text) { return assScript(kPlainStyle, {text}); };
+        const QByteArray srt = "srt";
+        const QByteArray ass = "ass";
+        const QByteArray cut = "it is cut to its first";
+        const QByteArray bounded = "asks for more than a subtitle needs";
+        const QByteArray crowded = "are on show, with";
+        QTest::newRow("one line") << srt << srtCue(QByteArray(1 << 20, 'W')) << cut;
+        QTest::newRow("words") << srt << srtCue(QByteArray("Who was there? ").repeated(1 << 16)) << cut;
+        QTest::newRow("lines") << srt << srtCue(QByteArray("WWWW WWWW\n").repeated(1 << 16)) << cut;
+        QTest::newRow("font size") << ass << cue(R"({\fs9999}WWWW)") << bounded;
+        QTest::newRow("font size in steps") << ass << cue(R"({\fs+9999}W)") << bounded;
+        QTest::newRow("growing font") << ass << cue(R"({\t(0,1,\fs9999)}WWWW)") << bounded;
+        QTest::newRow("scaled words") << ass << cue(R"({\fs360\fscx3000\fscy3000}WW)") << bounded;
+        QTest::newRow("stroke") << ass << cue(R"({\bord9999}W)") << bounded;
+        QTest::newRow("slant") << ass << cue(R"({\fs360\fay60}WWWW)") << bounded;
+        QTest::newRow("large drawing") << ass << cue(R"({\p1}m 0 0 l 9999 0 9999 9999 0 9999)") << bounded;
+        QTest::newRow("scaled drawing")
+            << ass << cue(R"({\p1\fscx9999\fscy9999}m 0 0 l 99 0 99 99 0 99)") << bounded;
+        QTest::newRow("large words") << ass << cue(R"({\fs1000})" + QByteArray("ABCDEFGHIJKLM").repeated(300))
+                                     << bounded;
+        QTest::newRow("style's font size") << ass << assScript("9999,100,100,0,2,1", {"WWWW"}) << bounded;
+        QTest::newRow("style's scale") << ass << assScript("360,3000,3000,0,2,1", {"WW"}) << bounded;
+        QTest::newRow("style's stroke") << ass << assScript("20,100,100,0,9999,1", {"W"}) << bounded;
+        QTest::newRow("script's height") << ass << assScript(kPlainStyle, {"WWWW"}, "PlayResY: 1") << bounded;
+        QTest::newRow("many cues at once")
+            << ass << assScript(kPlainStyle, QByteArrayList(400, QByteArray(4000, 'W'))) << crowded;
+        QTest::newRow("countless cues at once")
+            << ass << assScript(kPlainStyle, QByteArrayList(20000, "W")) << crowded;
     }
-    void aCueOfAnyLengthDrawsAtOnce()
+    void anythingATrackHoldsDrawsAtOnce()
     {
-        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, logged);
         const QTemporaryDir folder;
-        const QString video = videoWithCue(folder, text);
+        const QString video = videoWithTrack(folder, content, QString::fromLatin1(format));
         QVERIFY(!video.isEmpty());
         Fixture f;
         f.checkStream();
@@ -207,16 +331,62 @@ private slots:
         QVERIFY(f.layer().isNull());
         QVERIFY(changed.wait());
 
-        // Some frames, for a slow build on a busy machine; uncut, the first of these took over a second.
+        // Some frames, for a slow build on a busy machine; unbounded, the first of these took over a second.
+        // Many cues come in several parts, each drawn as it comes, until one moment holds more than is drawn.
         constexpr qint64 kSlowestDrawingMs = 200;
-        for (const bool styled : {false, true}) {
-            f.set(UseCustomStyle, styled);
+        qint64 slowest = 0;
+        const auto draw = [&](std::chrono::milliseconds time) {
             QElapsedTimer drawing;
             drawing.start();
-            QVERIFY(!f.layer().isNull());
-            QCOMPARE_LT(drawing.elapsed(), kSlowestDrawingMs);
+            f.layer(time);
+            slowest = std::max(slowest, drawing.elapsed());
+        };
+        QTRY_VERIFY(
+            (draw(1200ms), slowest >= kSlowestDrawingMs || logText().contains(QString::fromLatin1(logged))));
+        for (const bool styled : {false, true}) {
+            f.set(UseCustomStyle, styled);
+            for (const auto time : {1200ms, 1240ms})
+                draw(time);
         }
-        QVERIFY2(logText().contains("it is cut to its first"), qPrintable(logText()));
+        QCOMPARE_LT(slowest, kSlowestDrawingMs);
+        QVERIFY2(logText().contains(QString::fromLatin1(logged)), qPrintable(logText()));
+    }
+
+    void cuesDrawAsLibassDrawsThemWithinBounds_data()
+    {
+        QTest::addColumn<QByteArrayList>("events");
+        QTest::addColumn<QByteArrayList>("drawn");
+        const auto cue = [](const QByteArray& text) { return QByteArrayList{"0,0,Default,,0,0,0,," + text}; };
+        QTest::newRow("ordinary") << kOrdinaryEvents << kOrdinaryEvents;
+        // A glyph twice the script's height covers more than a picture: a second one would lie outside it.
+        QTest::newRow("font size") << cue(R"({\fs9999}WWWW{\fs20}more)") << cue(R"({\fs720}W)");
+        QTest::newRow("style's font size")
+            << cue(R"({\fs1\fscx50000\fs}WW)") << cue(R"({\fs1\fscx50000\fs1.44}W)");
+        QTest::newRow("stroke") << cue(R"({\bord9999}B{\ybord 1e6}B)") << cue(R"({\bord45}B{\ybord 45}B)");
+        QTest::newRow("slant") << cue(R"({\fs360\fay60\fax1}W)") << cue(R"({\fs360\fay1\fax0}W)");
+        QTest::newRow("drawing") << cue(R"({\p2\fscx9999}m 0 0 l 999 0 999 9 0 9)")
+                                 << cue(R"({\p2\fscx3000}m 0 0 l 96 0 96 9 0 9)");
+    }
+    void cuesDrawAsLibassDrawsThemWithinBounds()
+    {
+        QFETCH(QByteArrayList, events);
+        QFETCH(QByteArrayList, drawn);
+        SubtitleRenderer renderer(kOrdinaryHeader);
+        QList<SubtitleCue> cues;
+        for (const QByteArray& event : events)
+            cues << SubtitleCue{1000ms, 2000ms, event};
+        renderer.addCues(cues);
+        for (const auto time : {1000ms, 1500ms, 2900ms}) {
+            for (const QSize frame : {kSurface, QSize(1920, 1080)}) {
+                const SubtitleImage image = renderer.render(time, kPicture, frame, std::nullopt);
+                const SubtitleImage expected =
+                    drawnByLibass(kOrdinaryHeader, drawn, time.count(), kPicture, frame);
+                QVERIFY(!image.image.isNull());
+                QCOMPARE(image.position, expected.position);
+                QCOMPARE(image.image, expected.image);
+            }
+        }
+        QCOMPARE(logText().isEmpty(), events == drawn);
     }
 
     void theFirstFrameHasItsTextBeforePlaying()
