@@ -159,16 +159,16 @@ std::chrono::milliseconds SourceIndex::duration() const
 Time SourceIndex::timeOfFrame(qint64 frame) const
 {
     // Rounded up, so that the millisecond that a frame reports finds that frame again.
-    const __int128 scaled = __int128(frame) * m_rate.denominator * kMicroseconds;
-    return Time(qint64((scaled + m_rate.numerator - 1) / m_rate.numerator));
+    return Time(av_rescale_rnd(frame, m_rate.denominator * kMicroseconds, m_rate.numerator, AV_ROUND_UP));
 }
 
 qint64 SourceIndex::frameAt(Time time) const
 {
     if (time < Time::zero())
         return 0;
-    const __int128 frame = __int128(time.count()) * m_rate.numerator / (m_rate.denominator * kMicroseconds);
-    return qint64(std::min<__int128>(frame, m_frameCount - 1));
+    const qint64 frame =
+        av_rescale_rnd(time.count(), m_rate.numerator, m_rate.denominator * kMicroseconds, AV_ROUND_DOWN);
+    return std::min(frame, m_frameCount - 1);
 }
 
 Time SourceIndex::stampOfFrame(qint64 frame) const
