@@ -4,6 +4,7 @@
 #include "script/avserror.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace Avs {
 namespace {
@@ -77,15 +78,23 @@ void checkAlike(const Picture& first, const Picture& second, bool sizesFit)
         throw Error{Error::tr("the clips differ in frame rate")};
 }
 
+/// The engine repeats the last frame of a shorter input, but lets a merge of channels end with its red
+/// one, and takes turns between the frames of interleaved inputs as long as both have some.
+double secondsLostBy(const Picture& picture)
+{
+    const auto& inputs = picture.inputs;
+    if (is<Operation::Mix>(picture))
+        return inputs.front()->secondsLost;
+    if (is<Operation::Interleave>(picture))
+        return std::midpoint(inputs.front()->secondsLost, inputs.back()->secondsLost);
+    return std::ranges::min(inputs, {}, &Picture::secondsLost)->secondsLost;
+}
+
 PicturePtr make(Picture picture)
 {
     checkSize(picture.size);
     if (!picture.inputs.empty()) {
-        // The engine repeats the last frame of a shorter input, but lets a merge of channels end with
-        // its red one.
-        picture.secondsLost = is<Operation::Mix>(picture)
-                                  ? picture.inputs.front()->secondsLost
-                                  : std::ranges::min(picture.inputs, {}, &Picture::secondsLost)->secondsLost;
+        picture.secondsLost = secondsLostBy(picture);
         if (picture.colours == Colours::Yuv)
             picture.colourMatrix = picture.inputs.front()->colourMatrix;
     }
@@ -277,14 +286,18 @@ const Operation::Decode& source(const Picture& picture)
 qint64 frameCount(const Picture& picture)
 {
     const std::vector<const Picture*> parts = ingredients(picture);
-    qint64 frames = std::get<Operation::Decode>(parts.front()->operation).frames->frameCount();
-    // A script changes its rate once at most, before any frame is deleted or joined, so what is lost after
-    // that is lost in frames of the new rate.
+    const Picture& file = *parts.front();
+    const qint64 ownFrames = std::get<Operation::Decode>(file.operation).frames->frameCount();
+    double seconds = ownFrames / file.frameRate.toDouble();
+    // A script changes its rate once at most, before any frame is deleted or joined, and the engine counts
+    // the frames of the new rate in its own way.
     const auto change =
         std::ranges::find_if(parts, [](const Picture* part) { return is<Operation::ChangeRate>(*part); });
-    if (change != parts.end())
-        frames = RateChange{(*change)->inputs.front()->frameRate, (*change)->frameRate}.frameCount(frames);
-    return std::max<qint64>(frames - std::llround(picture.secondsLost * picture.frameRate.toDouble()), 1);
+    if (change != parts.end()) {
+        const RateChange rateChange{(*change)->inputs.front()->frameRate, (*change)->frameRate};
+        seconds = rateChange.frameCount(ownFrames) / rateChange.to.toDouble();
+    }
+    return std::max<qint64>(std::llround((seconds - picture.secondsLost) * picture.frameRate.toDouble()), 1);
 }
 
 std::vector<const Picture*> ingredients(const Picture& picture)

@@ -273,6 +273,8 @@ private slots:
             times << frame.time();
         }
         QCOMPARE(played, expected);
+        // The script lasts as long as its frames, as the time shown and the slider say.
+        QCOMPARE_LT(std::abs(video->format().duration.count() - 1000 * expected.size() / rate), 1.0);
 
         for (qsizetype frame = times.size() - 1; frame > 0; --frame) {
             QCOMPARE(numbersOf(video->frameAt(times[frame])), expected[frame]);
