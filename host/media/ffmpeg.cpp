@@ -2,6 +2,7 @@
 
 #include "media/localfile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -66,7 +67,7 @@ public:
         return decryption;
     }
 
-    int read(QFile& file, uint8_t* buffer, int size)
+    int read(QIODevice& file, uint8_t* buffer, int size)
     {
         while (m_plain.size() == m_plainRead && !m_ended) {
             if (!refill(file))
@@ -84,7 +85,7 @@ private:
     Decryption() = default;
 
     /// The last block is held back until the file ends, since only it carries the padding.
-    bool refill(QFile& file)
+    bool refill(QIODevice& file)
     {
         const QByteArray read = file.read(kBufferSize);
         if (read.isEmpty() && !file.atEnd())
@@ -118,10 +119,10 @@ private:
     bool m_ended = false;
 };
 
-/// What an AVIOContext of ours reads from.
+/// What an AVIOContext of ours reads from: a file, or what was read of one.
 struct Source
 {
-    std::unique_ptr<QFile> file;
+    std::unique_ptr<QIODevice> file;
     std::unique_ptr<Decryption> decryption;
     AVIOInterruptCB interrupt = {}; ///< FFmpeg's own file reading gives up as this says, and so do we.
 };
@@ -139,7 +140,7 @@ int readSource(void* opaque, uint8_t* buffer, int size)
 
 int64_t seekSource(void* opaque, int64_t offset, int whence)
 {
-    QFile& file = *static_cast<Source*>(opaque)->file;
+    QIODevice& file = *static_cast<Source*>(opaque)->file;
     if (whence == AVSEEK_SIZE)
         return file.size();
     const int64_t origin = (whence & ~AVSEEK_FORCE) == SEEK_CUR   ? file.pos()
@@ -245,7 +246,7 @@ bool isTextArt(AVCodecID codec)
 
 /// The format that FFmpeg takes the file's start for, whether it may read it or not; FFmpeg says why it
 /// refused a format only in its log.
-std::string_view probedFormat(QFile& file)
+std::string_view probedFormat(QIODevice& file)
 {
     constexpr qint64 kProbeBytes = 4096;
     if (!file.seek(0))
@@ -275,7 +276,11 @@ void Av::InputCloser::operator()(AVFormatContext* input) const
     closeContext(own);
 }
 
-Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_bool* cancelled)
+namespace {
+
+/// Opens the content as the file at path.
+Av::Input openFrom(const QString& path, std::unique_ptr<QIODevice> content, QString* error,
+                   const std::atomic_bool* cancelled)
 {
     // A damaged file would fill standard error; callers say what went wrong in their own words.
     [[maybe_unused]] static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
@@ -283,11 +288,8 @@ Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_b
     const AVIOInterruptCB interrupt = {isCancelled, const_cast<std::atomic_bool*>(cancelled)};
     auto source = std::make_unique<Source>();
     source->interrupt = interrupt;
-    FileKind kind = FileKind::Regular;
-    source->file = openLocalFile(path, &kind);
-    if (!source->file)
-        return failure(error, fileKindProblem(kind));
-    QFile& file = *source->file;
+    source->file = std::move(content);
+    QIODevice& file = *source->file;
     std::unique_ptr<AVIOContext, decltype(&closeContext)> reading(contextOver(std::move(source)),
                                                                   closeContext);
     if (!reading)
@@ -310,7 +312,7 @@ Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_b
     const bool opened = avformat_open_input(&context, url.constData(), nullptr, &options) >= 0;
     av_dict_free(&options);
     // An opened input closes the reading with itself; a failed one leaves it to us.
-    Input input(opened ? context : nullptr);
+    Av::Input input(opened ? context : nullptr);
     if (opened)
         reading.release();
 
@@ -324,6 +326,26 @@ Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_b
     if (!read)
         return failure(error, QCoreApplication::translate("Media", "The file cannot be read."));
     return input;
+}
+
+} // namespace
+
+Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_bool* cancelled)
+{
+    FileKind kind = FileKind::Regular;
+    std::unique_ptr<QFile> file = openLocalFile(path, &kind);
+    if (!file)
+        return failure(error, fileKindProblem(kind));
+    return openFrom(path, std::move(file), error, cancelled);
+}
+
+Av::Input Av::openContent(const QString& path, const QByteArray& content, QString* error,
+                          const std::atomic_bool* cancelled)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(content);
+    buffer->open(QIODevice::ReadOnly);
+    return openFrom(path, std::move(buffer), error, cancelled);
 }
 
 int Av::videoStreamOf(const AVFormatContext& input)

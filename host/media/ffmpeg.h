@@ -47,6 +47,10 @@ using Frame = std::unique_ptr<AVFrame, Releaser<av_frame_free>>;
 /// outlive the result.
 KXMMEDIA_EXPORT Input openInput(const QString& path, QString* error = nullptr,
                                 const std::atomic_bool* cancelled = nullptr);
+/// Opens what was read of the local file at path, such as its text made readable, as openInput opens the
+/// file itself. The files that it names are found from the path.
+KXMMEDIA_EXPORT Input openContent(const QString& path, const QByteArray& content, QString* error = nullptr,
+                                  const std::atomic_bool* cancelled = nullptr);
 
 /// The index of the stream that is the file's video, or -1. Cover art is none.
 KXMMEDIA_EXPORT int videoStreamOf(const AVFormatContext& input);

@@ -1,6 +1,8 @@
 #include "subtitle/cuedecoder.h"
 
 #include "foundation/kxlog.h"
+#include "media/localfile.h"
+#include "subtitle/textencoding.h"
 
 #include <span>
 
@@ -13,6 +15,9 @@ constexpr char kLogSource[] = "cuedecoder";
 /// Some forty lines of a hundred characters, more than a screen holds. The time that libass takes to lay a
 /// cue out grows with its length, for its words and its drawings alike, and it does so at every frame.
 constexpr qsizetype kLongestCue = 4096;
+
+/// Of a subtitle file, which is read whole: many times what the longest film with the busiest signs holds.
+constexpr qint64 kLargestFile = 64 << 20;
 
 bool isSubtitleFile(const AVFormatContext& input)
 {
@@ -40,10 +45,27 @@ Av::Codec openTextCodec(const AVStream& stream)
     return avcodec_open2(codec.get(), decoder, nullptr) < 0 ? nullptr : std::move(codec);
 }
 
-/// Older files come in a code page that they do not name; the western one is the best guess.
+/// A stream's text is UTF-8 by its container's rule; where it breaks the rule, the western code page is
+/// the best guess.
 QByteArray asUtf8(const QByteArray& text)
 {
     return text.isValidUtf8() ? text : QString::fromLatin1(text).toUtf8();
+}
+
+/// FFmpeg reads a subtitle file's text as UTF-8, and even a byte order mark of UTF-16 only in part, so it is
+/// given the text in UTF-8.
+Av::Input subtitleFile(const QString& path, const std::atomic_bool* cancelled)
+{
+    const std::unique_ptr<QFile> file = openLocalFile(path);
+    if (!file)
+        return nullptr;
+    if (file->size() > kLargestFile) {
+        KX_LOG(kLogSource, QString("The subtitle file holds %1 bytes, more than the %2 that are read")
+                               .arg(file->size())
+                               .arg(kLargestFile));
+        return nullptr;
+    }
+    return Av::openContent(path, utf8TextOf(file->read(kLargestFile)), nullptr, cancelled);
 }
 
 /// The cue as far as it can be drawn within a frame, cut where a character begins.
@@ -67,7 +89,8 @@ QByteArray drawable(QByteArray event, std::chrono::milliseconds start)
 std::optional<CueDecoder> CueDecoder::open(const SubtitleSource& source, const std::atomic_bool* cancelled)
 {
     CueDecoder decoder;
-    decoder.m_input = Av::openInput(source.file, nullptr, cancelled);
+    decoder.m_input =
+        source.stream ? Av::openInput(source.file, nullptr, cancelled) : subtitleFile(source.file, cancelled);
     decoder.m_stream = source.stream.value_or(0);
     const AVFormatContext* input = decoder.m_input.get();
     if (!input || unsigned(decoder.m_stream) >= input->nb_streams
