@@ -65,7 +65,9 @@ void SubtitleOverlay::load(const SubtitleSource& source)
         return;
     m_loader = std::make_unique<SubtitleLoader>(source);
     connect(m_loader.get(), &SubtitleLoader::headerRead, this,
-            [this](const QByteArray& header) { m_renderer = std::make_unique<SubtitleRenderer>(header); });
+            [this](const QByteArray& header, const QList<AttachedFont>& fonts) {
+                m_renderer = std::make_unique<SubtitleRenderer>(header, fonts);
+            });
     connect(m_loader.get(), &SubtitleLoader::cuesRead, this, [this](const QList<SubtitleCue>& cues) {
         m_renderer->addCues(cues);
         emit changed();

@@ -117,6 +117,11 @@ QByteArray CueDecoder::header() const
     return asUtf8({reinterpret_cast<const char*>(m_codec->subtitle_header), m_codec->subtitle_header_size});
 }
 
+QList<AttachedFont> CueDecoder::fonts() const
+{
+    return attachedFonts(*m_input);
+}
+
 std::optional<SubtitleCue> CueDecoder::next()
 {
     while (m_decoded.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/ffmpeg.h"
+#include "subtitle/attachedfonts.h"
 #include "subtitle/subtitlecue.h"
 
 /// Reads the cues of a text track one by one, in the order of the file.
@@ -14,6 +15,8 @@ public:
 
     /// The part of the ASS script in front of its events, with the track's own styles.
     QByteArray header() const;
+    /// The fonts that the file carries for its tracks.
+    QList<AttachedFont> fonts() const;
     /// Passes over what is damaged; none at the end.
     std::optional<SubtitleCue> next();
 

@@ -19,7 +19,9 @@ void SubtitleLoader::read(const SubtitleSource& source)
     std::optional<CueDecoder> decoder = CueDecoder::open(source, &m_cancelled);
     if (!decoder)
         return;
-    QMetaObject::invokeMethod(this, [this, header = decoder->header()] { emit headerRead(header); });
+    QMetaObject::invokeMethod(this, [this, header = decoder->header(), fonts = decoder->fonts()] {
+        emit headerRead(header, fonts);
+    });
 
     while (!m_cancelled) {
         const std::optional<SubtitleCue> cue = decoder->next();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "subtitle/attachedfonts.h"
 #include "subtitle/export.h"
 #include "subtitle/subtitlecue.h"
 
@@ -21,8 +22,8 @@ public:
     ~SubtitleLoader() override;
 
 signals:
-    /// Comes first, with the track's own styles.
-    void headerRead(const QByteArray& header);
+    /// Comes first, with the track's own styles and the fonts that its file carries for them.
+    void headerRead(const QByteArray& header, const QList<AttachedFont>& fonts);
     void cuesRead(const QList<SubtitleCue>& cues);
 
 private:

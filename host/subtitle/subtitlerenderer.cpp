@@ -227,7 +227,7 @@ ASS_Track* SubtitleRenderer::Ass::crowdOf(const QList<int>& events)
     return crowd.get();
 }
 
-SubtitleRenderer::SubtitleRenderer(const QByteArray& header)
+SubtitleRenderer::SubtitleRenderer(const QByteArray& header, const QList<AttachedFont>& fonts)
     : m_ass(std::make_unique<Ass>())
 {
     m_ass->library.reset(ass_library_init());
@@ -235,6 +235,9 @@ SubtitleRenderer::SubtitleRenderer(const QByteArray& header)
     // It would report each choice of a font on standard error.
     ass_set_message_cb(
         library, [](int, const char*, va_list, void*) {}, nullptr);
+    // libass copies them, and finds them when the fonts are set.
+    for (const AttachedFont& font : fonts)
+        ass_add_font(library, font.name.constData(), font.data.constData(), int(font.data.size()));
 
     m_ass->renderer.reset(ass_renderer_init(library));
     ass_set_fonts(m_ass->renderer.get(), nullptr, kFallbackFamily, ASS_FONTPROVIDER_AUTODETECT, nullptr,

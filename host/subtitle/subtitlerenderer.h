@@ -1,5 +1,6 @@
 #pragma once
 
+#include "subtitle/attachedfonts.h"
 #include "subtitle/export.h"
 #include "subtitle/subtitlecue.h"
 
@@ -35,7 +36,8 @@ struct SubtitleImage
 class KXMSUBTITLE_EXPORT SubtitleRenderer
 {
 public:
-    explicit SubtitleRenderer(const QByteArray& header);
+    /// The fonts are for this track alone, beside those that are installed.
+    explicit SubtitleRenderer(const QByteArray& header, const QList<AttachedFont>& fonts = {});
     ~SubtitleRenderer();
 
     void addCues(const QList<SubtitleCue>& cues);

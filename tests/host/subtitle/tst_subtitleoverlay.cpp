@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <ass/ass.h>
 
@@ -39,17 +40,61 @@ Dialogue: 0,0:00:01.00,0:00:01.50,Top,,0,0,0,,{\pos(320,10)\c&H00FF00&}HELLO\NHE
 Dialogue: 0,0:00:01.00,0:00:01.50,Top,,0,0,0,,{\pos(20,20)\p1}m 0 0 l 9 0 9 9 0 9
 )";
 
-/// A video whose only stream is the text track of that subtitle file, "srt" or "ass".
-QString videoWithTrack(const QTemporaryDir& folder, const QByteArray& content, const QString& format)
+/// A video whose only stream is the text track of that subtitle file, "srt" or "ass", with those files
+/// attached as fonts.
+QString videoWithTrack(const QTemporaryDir& folder, const QByteArray& content, const QString& format,
+                       const QStringList& fonts = {})
 {
     QFile track(folder.filePath("track." + format));
     if (!track.open(QIODevice::WriteOnly) || track.write(content) < 0)
         return {};
     track.close();
     const QString video = folder.filePath("track.mkv");
-    const int status = QProcess::execute(
-        KX_FFMPEG_PROGRAM, {"-nostdin", "-v", "error", "-i", track.fileName(), "-c:s", "copy", video});
-    return status == 0 ? video : QString();
+    QStringList arguments{"-nostdin", "-v", "error", "-i", track.fileName()};
+    for (const QString& font : fonts)
+        arguments << "-attach" << font;
+    arguments += {"-metadata:s:t", "mimetype=application/x-truetype-font", "-c:s", "copy", video};
+    return QProcess::execute(KX_FFMPEG_PROGRAM, arguments) == 0 ? video : QString();
+}
+
+/// That file, written in the folder.
+QString fileWith(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
+{
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() ? file.fileName()
+                                                                                    : QString();
+}
+
+/// A monospace font under a family that no installed font has, "Qwzfom Sans Mono". Its names are written
+/// over in its table of names, which the table directory after the font's 12-byte header finds.
+QByteArray monospaceOfUnknownFamily()
+{
+    QFile file(KX_MONOSPACE_FONT);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray font = file.readAll();
+    const auto word = [&](qsizetype at) { return qsizetype(qFromBigEndian<quint32>(font.constData() + at)); };
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    for (int n = 0; n < tables; ++n) {
+        const qsizetype entry = 12 + 16 * n;
+        if (font.mid(entry, 4) != "name")
+            continue;
+        QByteArray names = font.mid(word(entry + 8), word(entry + 12));
+        names.replace("DejaVu", "Qwzfom"); // The Macintosh names are in ASCII, Windows' in UTF-16.
+        names.replace(QByteArray("\0D\0e\0j\0a\0V\0u", 12), QByteArray("\0Q\0w\0z\0f\0o\0m", 12));
+        font.replace(word(entry + 8), names.size(), names);
+    }
+    return font;
+}
+
+/// Narrow letters, which a monospace font draws as wide as any, in a font of that family.
+QByteArray scriptInFamily(const QByteArray& family)
+{
+    return "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n[V4+ Styles]\n"
+           "Format: Name, Fontname, Fontsize, PrimaryColour\nStyle: Default,"
+           + family
+           + ",40,&H0000FF00\n\n[Events]\nFormat: Layer, Start, End, Style, Text\n"
+             "Dialogue: 0,0:00:00.00,0:00:10.00,Default,iiiiiiiiii\n";
 }
 
 /// A subtitle with this one cue, on show for its first ten seconds.
@@ -196,6 +241,18 @@ struct Fixture
     int row = 1;
     SubtitleOverlay overlay;
 };
+
+/// What the overlay draws of the video's first stream, once it has been read.
+QImage drawnStream(const QString& video)
+{
+    Fixture f;
+    f.checkStream();
+    f.set(StreamIndex, 0);
+    f.overlay.setItem(f.model.get(), {{SourceKey::Path, video}});
+    QSignalSpy changed(&f.overlay, &OverlayRenderer::changed);
+    f.layer(); // Starts the reading.
+    return changed.wait() ? f.layer().toImage() : QImage();
+}
 
 } // namespace
 
@@ -387,6 +444,43 @@ private slots:
             }
         }
         QCOMPARE(logText().isEmpty(), events == drawn);
+    }
+
+    void aVideosFontsDrawItsTrackAlone()
+    {
+        const QTemporaryDir folder;
+        const QString font = fileWith(folder, "Qwzfom.ttf", monospaceOfUnknownFamily());
+        QVERIFY(!font.isEmpty());
+        const QTemporaryDir attached, plain, installed;
+        const QImage inItsFont =
+            drawnStream(videoWithTrack(attached, scriptInFamily("Qwzfom Sans Mono"), "ass", {font}));
+        const QImage inFallback =
+            drawnStream(videoWithTrack(plain, scriptInFamily("Qwzfom Sans Mono"), "ass"));
+        QVERIFY(!inItsFont.isNull() && !inFallback.isNull());
+        QCOMPARE(inItsFont,
+                 drawnStream(videoWithTrack(installed, scriptInFamily("DejaVu Sans Mono"), "ass")));
+        QVERIFY(areaOf(inFallback, Qt::green).width() < areaOf(inItsFont, Qt::green).width() * 0.9);
+    }
+
+    void aFontThatCannotBeUsedIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("damaged") << QByteArray(4096, 'x') << "\"bad.ttf\" is not used: it is damaged";
+        QTest::newRow("huge") << QByteArray((64 << 20) + 1, '\0')
+                              << "\"bad.ttf\" is not used: it holds 67108865 bytes, more than 67108864";
+    }
+    void aFontThatCannotBeUsedIsLeft()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, logged);
+        const QTemporaryDir folder;
+        const QStringList fonts{fileWith(folder, "bad.ttf", content),
+                                fileWith(folder, "Qwzfom.ttf", monospaceOfUnknownFamily())};
+        const QTemporaryDir attached, installed;
+        QCOMPARE(drawnStream(videoWithTrack(attached, scriptInFamily("Qwzfom Sans Mono"), "ass", fonts)),
+                 drawnStream(videoWithTrack(installed, scriptInFamily("DejaVu Sans Mono"), "ass")));
+        QVERIFY2(logText().contains(logged), qPrintable(logText()));
     }
 
     void theFirstFrameHasItsTextBeforePlaying()
