@@ -31,14 +31,29 @@ bool isUnicode(const QByteArray& encoding)
     return encoding.toUpper().startsWith("UTF");
 }
 
-/// Far more than a film's subtitles hold; the detector has made up its mind long before.
-constexpr qsizetype kDetectedBytes = 4 << 20;
+/// Some hundreds of cues; the detector reads about 5 MB a second.
+constexpr qsizetype kDetectedBytes = 32 << 10;
+
+/// The lines that hold more than ASCII, which alone tell encodings apart, as far as the detector needs them.
+QByteArray sampleOf(QByteArrayView text)
+{
+    QByteArray sample;
+    for (qsizetype start = 0; start < text.size() && sample.size() < kDetectedBytes;) {
+        const qsizetype newline = text.indexOf('\n', start);
+        const qsizetype end = newline == -1 ? text.size() : newline + 1;
+        const QByteArrayView line = text.sliced(start, end - start);
+        if (std::any_of(line.begin(), line.end(), [](char byte) { return byte & 0x80; }))
+            sample += line;
+        start = end;
+    }
+    return sample;
+}
 
 QByteArray detectedEncodingOf(QByteArrayView text)
 {
+    const QByteArray sample = sampleOf(text);
     const Detector detector(uchardet_new());
-    const size_t size = size_t(std::min(text.size(), kDetectedBytes));
-    if (!detector || uchardet_handle_data(detector.get(), text.data(), size) != 0)
+    if (!detector || uchardet_handle_data(detector.get(), sample.constData(), size_t(sample.size())) != 0)
         return {};
     uchardet_data_end(detector.get());
     return asWritten(uchardet_get_charset(detector.get()));
