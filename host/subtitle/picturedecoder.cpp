@@ -128,6 +128,7 @@ std::optional<SubtitlePicture> PictureDecoder::pictureOf(const SubtitleStream::D
             part.entries = m_last[index].entries;
         } else {
             part.entries = qCompress(entries.last(), kCompression);
+            part.entries.squeeze(); // It is made as large as the bitmap.
             m_bytes += part.entries.size();
         }
         if (same && m_last[index].palette == part.palette)
