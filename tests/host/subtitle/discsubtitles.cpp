@@ -1,26 +1,11 @@
 #include "discsubtitles.h"
 
+#include "media/ffmpeg.h"
+
 #include <QRandomGenerator>
 #include <QString>
 
-#include <memory>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 namespace {
-
-template <auto release>
-struct Releaser
-{
-    template <typename T>
-    void operator()(T* object) const
-    {
-        release(&object);
-    }
-};
 
 QString failure(const char* step, int error)
 {
@@ -35,7 +20,7 @@ QString writeSubtitlePictures(const QString& path, const QSize& frame, const Pal
                               const QList<BitmapSubtitle>& subtitles, AVCodecID codecId)
 {
     const AVCodec* encoder = avcodec_find_encoder(codecId);
-    std::unique_ptr<AVCodecContext, Releaser<avcodec_free_context>> codec(avcodec_alloc_context3(encoder));
+    Av::Codec codec(avcodec_alloc_context3(encoder));
     codec->width = frame.width();
     codec->height = frame.height();
     codec->time_base = {1, 1000};
@@ -98,7 +83,7 @@ QString writeSubtitlePictures(const QString& path, const QSize& frame, const Pal
         if (size < 0)
             return failure("encoding a picture", size);
 
-        std::unique_ptr<AVPacket, Releaser<av_packet_free>> packet(av_packet_alloc());
+        Av::Packet packet(av_packet_alloc());
         av_new_packet(packet.get(), size);
         memcpy(packet->data, buffer.constData(), size);
         packet->pts = packet->dts = picture.start.count();
