@@ -36,5 +36,11 @@ QString writeSubtitlePictures(const QString& path, const QSize& frame, const Pal
                               const QList<BitmapSubtitle>& subtitles,
                               AVCodecID codec = AV_CODEC_ID_DVD_SUBTITLE);
 
+/// Writes a Matroska file whose only stream is a Blu-ray's subtitle for a frame of 1920 x 1080, a display set
+/// at the start of each subtitle, with the first part of each or, where it has none, taking away what
+/// was shown. The durations are left to the next set. Entries 1 to 3 are opaque, of those gray levels.
+QString writeBlurayPictures(const QString& path, const std::array<int, 4>& grays,
+                            const QList<BitmapSubtitle>& subtitles);
+
 /// A bitmap filled with one entry, or with random ones when the entry is -1.
 BitmapPart filled(const QRect& area, int entry);

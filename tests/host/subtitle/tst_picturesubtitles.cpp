@@ -57,14 +57,22 @@ QRect visibleAreaOf(const QImage& image)
     return area;
 }
 
-/// An item whose checked track is the first stream of a file of those pictures.
+/// An item whose checked track is the first stream of a file of pictures.
 struct Fixture
 {
     explicit Fixture(const QList<BitmapSubtitle>& pictures, AVCodecID codec = AV_CODEC_ID_DVD_SUBTITLE,
                      const QSize& frame = kFrame)
+        : Fixture(
+            [&](const QString& file) {
+                return writeSubtitlePictures(file, frame, kPalette, pictures, codec);
+            },
+            frame)
+    {}
+    Fixture(const std::function<QString(const QString& file)>& write, const QSize& frame)
+        : picture(frame)
     {
         const QString file = folder.filePath("pictures.mkv");
-        written = writeSubtitlePictures(file, frame, kPalette, pictures, codec);
+        written = write(file);
         model->addDataItem(Subtitle, {{FromFile, false},
                                       {StreamIndex, 0},
                                       {ItemKey::CheckState, true},
@@ -76,9 +84,9 @@ struct Fixture
     }
 
     void set(const QString& key, const QVariant& value) { model->setData(key, value, Subtitle, 0); }
-    QImage layer(std::chrono::milliseconds time, const QSize& surface = kFrame)
+    QImage layer(std::chrono::milliseconds time, const QSize& surface = {})
     {
-        return overlay.render({*model, kFrame, surface, time}).toImage();
+        return overlay.render({*model, picture, surface.isEmpty() ? picture : surface, time}).toImage();
     }
     /// Waits until the picture at that time has been read.
     bool shows(std::chrono::milliseconds time)
@@ -86,6 +94,7 @@ struct Fixture
         return QTest::qWaitFor([&] { return !layer(time).isNull(); });
     }
 
+    QSize picture;
     QTemporaryDir folder;
     QString written;
     std::unique_ptr<KxEffectModel> model = makeModel();
@@ -126,6 +135,32 @@ private slots:
 
         // On a smaller surface the picture is smaller, at the same place in it.
         QCOMPARE(visibleAreaOf(f.layer(1000ms, kFrame / 2)), QRect(50, 200, 15, 6));
+    }
+
+    void aBlurayPictureLastsUntilTheNextSet()
+    {
+        // White on black, with gray between, as Blu-ray discs have them.
+        const auto write = [](const QString& file) {
+            return writeBlurayPictures(
+                file, {0, 235, 16, 126},
+                {{1000ms, {}, {stripes({100, 900})}}, {3000ms, {}, {}}, {4000ms, {}, {stripes({300, 800})}}});
+        };
+        Fixture f(write, {1920, 1080});
+        QVERIFY2(f.written.isEmpty(), qPrintable(f.written));
+        QVERIFY(f.layer(1000ms).isNull());
+        QVERIFY(f.shows(1000ms));
+
+        QVERIFY(f.layer(999ms).isNull());
+        QCOMPARE(visibleAreaOf(f.layer(1000ms)), QRect(100, 900, 30, 12));
+        QCOMPARE(visibleAreaOf(f.layer(2999ms)), QRect(100, 900, 30, 12));
+        QVERIFY(f.layer(3000ms).isNull());
+        QCOMPARE(visibleAreaOf(f.layer(4000ms)), QRect(300, 800, 30, 12));
+        QCOMPARE(visibleAreaOf(f.layer(60s)), QRect(300, 800, 30, 12));
+
+        f.set(UseCustomStyle, true);
+        const QImage styled = f.layer(1000ms);
+        QCOMPARE(areaOf(styled, kFontColor), QRect(100, 288, 10, 12));
+        QCOMPARE(areaOf(styled, kStrokeColor), QRect(110, 288, 10, 12));
     }
 
     void thePanelsStyleGivesTheColoursHeightAndTransparency_data()
