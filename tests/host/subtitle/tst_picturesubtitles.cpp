@@ -232,6 +232,23 @@ private slots:
         QCOMPARE(areaOf(layer, kStrokeColor), QRect(110, 288, 10, 12));
     }
 
+    void entriesPastADamagedPaletteAreClear()
+    {
+        const QByteArray entries = QByteArray(8, 1) + QByteArray(8, char(200));
+        SubtitlePicture picture;
+        picture.end = 1s;
+        picture.canvas = {16, 1};
+        picture.parts << SubtitlePicture::Part{
+            {0, 0, 16, 1}, qCompress(entries), {qRgba(0, 0, 0, 0), qRgb(255, 255, 0)}};
+        PictureRenderer renderer;
+        renderer.addPictures({picture});
+        for (const auto& style :
+             {std::optional<PictureStyle>(), std::optional(PictureStyle{PictureColors{}, 1, 1})}) {
+            const SubtitleImage drawn = renderer.render(0ms, {16, 1}, {16, 1}, style);
+            QCOMPARE(visibleAreaOf(drawn.image), QRect(0, 0, 8, 1));
+        }
+    }
+
     void aTrackIsKeptWithinBounds_data()
     {
         QTest::addColumn<QList<BitmapSubtitle>>("pictures");
