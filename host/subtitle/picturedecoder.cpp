@@ -11,7 +11,7 @@ namespace {
 constexpr char kLogSource[] = "picturedecoder";
 
 // A disc's pictures, and those of a broadcast, cover a full HD frame at most; UHD discs carry theirs at
-// that size too. Larger ones are damaged, and would cost a draw that long to make and that much memory.
+// that size too. Larger ones are damaged, and would take long to draw and much memory to keep.
 constexpr qint64 kLargestPicture = 1920 * 1080;
 constexpr qsizetype kMostParts = 16;
 constexpr qsizetype kMostColors = 256;
@@ -19,7 +19,7 @@ constexpr qsizetype kMostColors = 256;
 // each frame, but they share their bitmaps.
 constexpr qsizetype kMostPictures = 50'000;
 constexpr qsizetype kMostBytes = 64 * 1024 * 1024;
-// Its pictures are mostly runs of one entry, which the fastest level packs nearly as well as any.
+// A subtitle's pictures are mostly runs of one entry, which the fastest level packs nearly as well as any.
 constexpr int kCompression = 1;
 
 /// The entries of a bitmap without the padding of its rows.

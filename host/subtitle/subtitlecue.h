@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-/// Where the text of a subtitle track lies.
+/// Where a subtitle track lies.
 struct SubtitleSource
 {
     QString file;
