@@ -27,16 +27,22 @@ QFont fontOf(const KxEffectItemData& track)
     return withFontStyle(font, track.data(FontStyle).toString());
 }
 
+/// Whether a disc's stream keeps the colours of its default style: a text track those of the table, and a
+/// track of pictures its own.
+bool hasDefaultColors(const KxEffectItemData& track)
+{
+    return isDiscStream(track) && track.data(UseDefaultFontStyle).toBool();
+}
+
 /// None when the track keeps its own.
 std::optional<SubtitleStyle> styleOf(const KxEffectItemData& track)
 {
     // A disc's stream always takes the user's height and transparency; only its colours are a choice.
-    const bool discStream = isDiscStream(track);
-    if (!discStream && !track.data(UseCustomStyle).toBool())
+    if (!isDiscStream(track) && !track.data(UseCustomStyle).toBool())
         return std::nullopt;
-    const bool defaultColors = discStream && track.data(UseDefaultFontStyle).toBool();
     const auto color = [&](const char* key) {
-        return (defaultColors ? KxEffectModel::defaultValue(key, EffectType::Subtitle) : track.data(key))
+        return (hasDefaultColors(track) ? KxEffectModel::defaultValue(key, EffectType::Subtitle)
+                                        : track.data(key))
             .value<QColor>();
     };
     return SubtitleStyle{.font = fontOf(track),
@@ -46,6 +52,19 @@ std::optional<SubtitleStyle> styleOf(const KxEffectItemData& track)
                          .lineSpacing = track.data(LineMargin).toInt(),
                          .bottom = track.data(VPosition).toInt(),
                          .opacity = 1 - track.data(Transparency).toInt() / kFullTransparency};
+}
+
+/// A picture has no font: only its colours, height and transparency can be the user's.
+std::optional<PictureStyle> pictureStyleOf(const KxEffectItemData& track)
+{
+    const std::optional<SubtitleStyle> style = styleOf(track);
+    if (!style)
+        return std::nullopt;
+    return PictureStyle{.colors = hasDefaultColors(track)
+                                      ? std::nullopt
+                                      : std::optional(PictureColors{style->color, style->strokeColor}),
+                        .bottom = style->bottom,
+                        .opacity = style->opacity};
 }
 
 } // namespace
@@ -61,6 +80,7 @@ void SubtitleOverlay::load(const SubtitleSource& source)
     m_source = source;
     m_loader.reset();
     m_renderer.reset();
+    m_pictures.reset();
     if (source.file.isEmpty())
         return;
     m_loader = std::make_unique<SubtitleLoader>(source);
@@ -72,6 +92,13 @@ void SubtitleOverlay::load(const SubtitleSource& source)
         m_renderer->addCues(cues);
         emit changed();
     });
+    connect(m_loader.get(), &SubtitleLoader::picturesRead, this,
+            [this](const QList<SubtitlePicture>& pictures) {
+                if (!m_pictures)
+                    m_pictures = std::make_unique<PictureRenderer>();
+                m_pictures->addPictures(pictures);
+                emit changed();
+            });
 }
 
 QPixmap SubtitleOverlay::render(const OverlayRequest& request)
@@ -83,6 +110,11 @@ QPixmap SubtitleOverlay::render(const OverlayRequest& request)
     const KxEffectItemData& track = *request.model.getDataItem(EffectType::Subtitle, row);
     if (const SubtitleSource source = sourceOf(track, m_videoFile); source != m_source)
         load(source);
+    if (m_pictures) {
+        return layerWith(m_pictures->render(request.position, request.sourceSize, request.pixelSize,
+                                            pictureStyleOf(track)),
+                         request.pixelSize);
+    }
     if (!m_renderer)
         return {};
     return layerWith(

@@ -1,8 +1,6 @@
 #include "subtitle/cuedecoder.h"
 
 #include "foundation/kxlog.h"
-#include "media/localfile.h"
-#include "subtitle/textencoding.h"
 
 #include <span>
 
@@ -16,56 +14,11 @@ constexpr char kLogSource[] = "cuedecoder";
 /// cue out grows with its length, for its words and its drawings alike, and it does so at every frame.
 constexpr qsizetype kLongestCue = 4096;
 
-/// Of a subtitle file, which is read whole: many times what the longest film with the busiest signs holds.
-constexpr qint64 kLargestFile = 64 << 20;
-
-bool isSubtitleFile(const AVFormatContext& input)
-{
-    const std::string_view format = input.iformat->name;
-    return format == "srt" || format == "ass"; // The second stands for SSA too.
-}
-
-milliseconds timeOf(int64_t stamp, AVRational timeBase = {1, AV_TIME_BASE})
-{
-    return milliseconds(stamp == AV_NOPTS_VALUE ? 0 : av_rescale_q(stamp, timeBase, {1, std::milli::den}));
-}
-
-Av::Codec openTextCodec(const AVStream& stream)
-{
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream.codecpar->codec_id);
-    const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
-    if (!decoder || !descriptor || !(descriptor->props & AV_CODEC_PROP_TEXT_SUB))
-        return nullptr;
-
-    Av::Codec codec(avcodec_alloc_context3(decoder));
-    if (!codec || avcodec_parameters_to_context(codec.get(), stream.codecpar) < 0)
-        return nullptr;
-    codec->pkt_timebase = stream.time_base;
-    codec->sub_charenc_mode = FF_SUB_CHARENC_MODE_IGNORE; // Or it drops every cue that is not UTF-8.
-    return avcodec_open2(codec.get(), decoder, nullptr) < 0 ? nullptr : std::move(codec);
-}
-
 /// A stream's text is UTF-8 by its container's rule; where it breaks the rule, the western code page is
 /// the best guess.
 QByteArray asUtf8(const QByteArray& text)
 {
     return text.isValidUtf8() ? text : QString::fromLatin1(text).toUtf8();
-}
-
-/// FFmpeg reads a subtitle file's text as UTF-8, and even a byte order mark of UTF-16 only in part, so it is
-/// given the text in UTF-8.
-Av::Input subtitleFile(const QString& path, const std::atomic_bool* cancelled)
-{
-    const std::unique_ptr<QFile> file = openLocalFile(path);
-    if (!file)
-        return nullptr;
-    if (file->size() > kLargestFile) {
-        KX_LOG(kLogSource, QString("The subtitle file holds %1 bytes, more than the %2 that are read")
-                               .arg(file->size())
-                               .arg(kLargestFile));
-        return nullptr;
-    }
-    return Av::openContent(path, utf8TextOf(file->read(kLargestFile)), nullptr, cancelled);
 }
 
 /// The cue as far as it can be drawn within a frame, cut where a character begins.
@@ -88,68 +41,37 @@ QByteArray drawable(QByteArray event, std::chrono::milliseconds start)
 
 std::optional<CueDecoder> CueDecoder::open(const SubtitleSource& source, const std::atomic_bool* cancelled)
 {
-    CueDecoder decoder;
-    decoder.m_input =
-        source.stream ? Av::openInput(source.file, nullptr, cancelled) : subtitleFile(source.file, cancelled);
-    decoder.m_stream = source.stream.value_or(0);
-    const AVFormatContext* input = decoder.m_input.get();
-    if (!input || unsigned(decoder.m_stream) >= input->nb_streams
-        || !(source.stream || isSubtitleFile(*input)))
+    std::optional<SubtitleStream> stream =
+        SubtitleStream::open(source, SubtitleStream::Kind::Text, cancelled);
+    if (!stream)
         return std::nullopt;
-
-    decoder.m_codec = openTextCodec(*input->streams[decoder.m_stream]);
-    if (!decoder.m_codec)
-        return std::nullopt;
-
-    for (AVStream* stream : std::span(input->streams, input->nb_streams))
-        stream->discard = stream->index == decoder.m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    // A subtitle file has no picture: it starts with its first cue, but counts from 0.
-    if (const int index = Av::videoStreamOf(*input); index != -1) {
-        const AVStream& video = *input->streams[index];
-        decoder.m_origin = timeOf(input->start_time);
-        decoder.m_firstFrame = timeOf(video.start_time, video.time_base) - decoder.m_origin;
-    }
-    return decoder;
+    return CueDecoder(std::move(*stream));
 }
 
 QByteArray CueDecoder::header() const
 {
-    return asUtf8({reinterpret_cast<const char*>(m_codec->subtitle_header), m_codec->subtitle_header_size});
+    const AVCodecContext& codec = m_stream.codec();
+    return asUtf8({reinterpret_cast<const char*>(codec.subtitle_header), codec.subtitle_header_size});
 }
 
 QList<AttachedFont> CueDecoder::fonts() const
 {
-    return attachedFonts(*m_input);
+    return attachedFonts(m_stream.input());
 }
 
 std::optional<SubtitleCue> CueDecoder::next()
 {
     while (m_decoded.isEmpty()) {
-        const Av::Packet packet(av_packet_alloc());
-        if (av_read_frame(m_input.get(), packet.get()) < 0)
+        const std::optional<SubtitleStream::Decoded> decoded = m_stream.next();
+        if (!decoded)
             return std::nullopt;
-        if (packet->stream_index == m_stream && packet->pts != AV_NOPTS_VALUE)
-            decode(*packet);
+        const AVSubtitle& subtitle = *decoded->subtitle;
+        const milliseconds end = decoded->time + milliseconds(subtitle.end_display_time);
+        for (const AVSubtitleRect* rect : std::span(subtitle.rects, subtitle.num_rects)) {
+            if (rect->ass)
+                m_decoded.append(
+                    {decoded->start, end - decoded->start, drawable(asUtf8(rect->ass), decoded->start)});
+        }
     }
     return m_decoded.takeFirst();
-}
-
-void CueDecoder::decode(AVPacket& packet)
-{
-    AVSubtitle subtitle{};
-    int decoded = 0;
-    if (avcodec_decode_subtitle2(m_codec.get(), &subtitle, &decoded, &packet) < 0 || !decoded)
-        return;
-
-    const milliseconds time = timeOf(subtitle.pts) - m_origin;
-    const milliseconds end = time + milliseconds(subtitle.end_display_time);
-    milliseconds start = time + milliseconds(subtitle.start_display_time);
-    // The first frame is on show from position 0, even where the sound begins before it.
-    if (start <= m_firstFrame)
-        start = 0ms;
-    for (const AVSubtitleRect* rect : std::span(subtitle.rects, subtitle.num_rects)) {
-        if (rect->ass)
-            m_decoded.append({start, end - start, drawable(asUtf8(rect->ass), start)});
-    }
-    avsubtitle_free(&subtitle);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "media/ffmpeg.h"
 #include "subtitle/attachedfonts.h"
-#include "subtitle/subtitlecue.h"
+#include "subtitle/subtitlestream.h"
 
 /// Reads the cues of a text track one by one, in the order of the file.
 class CueDecoder
@@ -21,14 +20,10 @@ public:
     std::optional<SubtitleCue> next();
 
 private:
-    CueDecoder() = default;
+    explicit CueDecoder(SubtitleStream stream)
+        : m_stream(std::move(stream))
+    {}
 
-    void decode(AVPacket& packet);
-
-    Av::Input m_input;
-    Av::Codec m_codec;
-    int m_stream = 0;
-    std::chrono::milliseconds m_origin{};     ///< The time stamp of position 0.
-    std::chrono::milliseconds m_firstFrame{}; ///< The position at which the picture begins.
-    QList<SubtitleCue> m_decoded;             ///< A packet may hold several.
+    SubtitleStream m_stream;
+    QList<SubtitleCue> m_decoded; ///< A packet may hold several.
 };

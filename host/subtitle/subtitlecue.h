@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
+#include <QRgb>
 #include <QString>
 
 #include <chrono>
 #include <optional>
 
-/// Where the text of a subtitle track lies.
+/// Where a subtitle track lies.
 struct SubtitleSource
 {
     QString file;
@@ -20,4 +23,23 @@ struct SubtitleCue
     std::chrono::milliseconds start{};
     std::chrono::milliseconds duration{};
     QByteArray event; ///< The fields from the read order to the text, in UTF-8.
+};
+
+/// What a stream of pictures shows from one time on, as a disc's player shows it: until its end, or until
+/// the next picture replaces it.
+struct SubtitlePicture
+{
+    /// A bitmap of entries in a palette.
+    struct Part
+    {
+        QRect area;
+        QByteArray entries; ///< One byte for each pixel, row by row, compressed with qCompress.
+        QList<QRgb> palette;
+    };
+
+    std::chrono::milliseconds start{};
+    std::optional<std::chrono::milliseconds> end; ///< None: until the next.
+    QSize canvas;           ///< The frame in whose pixels the parts lie; empty when the stream does not tell.
+    bool discRoles = false; ///< The palette is a DVD's: background, text, and two shades of its outline.
+    QList<Part> parts;      ///< None: the picture before is taken away.
 };

@@ -1,6 +1,7 @@
 #include "subtitle/subtitleloader.h"
 
 #include "subtitle/cuedecoder.h"
+#include "subtitle/picturedecoder.h"
 
 SubtitleLoader::SubtitleLoader(const SubtitleSource& source)
     : m_thread(QThread::create(&SubtitleLoader::read, this, source))
@@ -16,29 +17,34 @@ SubtitleLoader::~SubtitleLoader()
 
 void SubtitleLoader::read(const SubtitleSource& source)
 {
-    std::optional<CueDecoder> decoder = CueDecoder::open(source, &m_cancelled);
-    if (!decoder)
-        return;
-    QMetaObject::invokeMethod(this, [this, header = decoder->header(), fonts = decoder->fonts()] {
-        emit headerRead(header, fonts);
-    });
-
-    while (!m_cancelled) {
-        const std::optional<SubtitleCue> cue = decoder->next();
-        if (!cue)
-            return;
-        const QMutexLocker locker(&m_mutex);
-        // One call takes all that are waiting, so a flood of cues does not flood the event loop.
-        if (m_waiting.isEmpty())
-            QMetaObject::invokeMethod(this, &SubtitleLoader::handOverCues);
-        m_waiting.append(*cue);
+    if (std::optional<CueDecoder> decoder = CueDecoder::open(source, &m_cancelled)) {
+        QMetaObject::invokeMethod(this, [this, header = decoder->header(), fonts = decoder->fonts()] {
+            emit headerRead(header, fonts);
+        });
+        readAll(*decoder, m_waitingCues, &SubtitleLoader::cuesRead);
+    } else if (std::optional<PictureDecoder> pictures = PictureDecoder::open(source, &m_cancelled)) {
+        readAll(*pictures, m_waitingPictures, &SubtitleLoader::picturesRead);
     }
 }
 
-void SubtitleLoader::handOverCues()
+template <typename Decoder, typename Item>
+void SubtitleLoader::readAll(Decoder& decoder, QList<Item>& waiting,
+                             void (SubtitleLoader::*signal)(const QList<Item>&))
 {
-    QMutexLocker locker(&m_mutex);
-    const QList<SubtitleCue> cues = std::exchange(m_waiting, {});
-    locker.unlock();
-    emit cuesRead(cues);
+    const auto handOver = [this, &waiting, signal] {
+        QMutexLocker locker(&m_mutex);
+        const QList<Item> items = std::exchange(waiting, {});
+        locker.unlock();
+        emit(this->*signal)(items);
+    };
+    while (!m_cancelled) {
+        std::optional<Item> item = decoder.next();
+        if (!item)
+            return;
+        const QMutexLocker locker(&m_mutex);
+        // One call takes all that are waiting, so a flood of cues does not flood the event loop.
+        if (waiting.isEmpty())
+            QMetaObject::invokeMethod(this, handOver);
+        waiting.append(std::move(*item));
+    }
 }

@@ -9,8 +9,8 @@
 
 #include <atomic>
 
-/// Reads a text track in the background. A stream's cues lie scattered over the whole film, so they are
-/// handed over as they are found. What cannot be read, such as a stream of pictures, gives no signal.
+/// Reads a track of text or of pictures in the background. A stream's cues lie scattered over the whole
+/// film, so they are handed over as they are found. What cannot be read gives no signal.
 class KXMSUBTITLE_EXPORT SubtitleLoader : public QObject
 {
     Q_OBJECT
@@ -25,13 +25,18 @@ signals:
     /// Comes first, with the track's own styles and the fonts that its file carries for them.
     void headerRead(const QByteArray& header, const QList<AttachedFont>& fonts);
     void cuesRead(const QList<SubtitleCue>& cues);
+    /// Of a track of pictures, which has no header.
+    void picturesRead(const QList<SubtitlePicture>& pictures);
 
 private:
     void read(const SubtitleSource& source);
-    void handOverCues();
+    template <typename Decoder, typename Item>
+    void readAll(Decoder& decoder, QList<Item>& waiting, void (SubtitleLoader::*signal)(const QList<Item>&));
 
     std::atomic_bool m_cancelled = false;
     QMutex m_mutex;
-    QList<SubtitleCue> m_waiting; ///< Read but not handed over; guarded by the mutex.
+    // Read but not handed over; guarded by the mutex.
+    QList<SubtitleCue> m_waitingCues;
+    QList<SubtitlePicture> m_waitingPictures;
     std::unique_ptr<QThread> m_thread;
 };
