@@ -361,10 +361,10 @@ private slots:
                                         << QList<double>{20, 1, 1, 45} << bounded;
         QTest::newRow("script's height") << ass << assScript(kPlainStyle, {"WWWW"}, "PlayResY: 1") << one("W")
                                          << QList<double>{2, 1, 1, 0.125} << bounded;
-        // Each covers nearly three and a half pictures, and four of them nearly all that one moment may.
+        // Each is cut to four pictures of words, and four such fill what one moment may cover.
         QTest::newRow("many cues at once")
-            << ass << assScript(kPlainStyle, QByteArrayList(400, QByteArray(2000, 'W')))
-            << QByteArrayList(4, QByteArray(2000, 'W')) << plainStyle << crowded;
+            << ass << assScript(kPlainStyle, QByteArrayList(400, QByteArray(4000, 'W')))
+            << QByteArrayList(4, QByteArray(2304, 'W')) << plainStyle << crowded;
         QTest::newRow("countless cues at once") << ass << assScript(kPlainStyle, QByteArrayList(20000, "W"))
                                                 << QByteArrayList(1024, "W") << plainStyle << crowded;
     }
