@@ -63,8 +63,8 @@ void KxWidgetHelper::enableRestoreFrameGeometry(bool position, bool size, bool m
     if (!size)
         m_widget->resize(before.size());
     m_restoredSize = size;
-    // The place that the user left it in stands, and Qt has kept it on the screen.
-    m_placed = position;
+    // The place that the user left it in stands, as far as the screen it opens on holds it.
+    m_restoredPlace = position;
 }
 
 bool KxWidgetHelper::eventFilter(QObject* watched, QEvent* event)
@@ -77,7 +77,7 @@ bool KxWidgetHelper::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         if (!m_placed && m_widget->isWindow() && m_widget->windowState() == Qt::WindowNoState) {
             m_placed = true;
-            m_wantedSize = m_widget->size();
+            m_wanted = m_widget->geometry();
             const QMargins own = frameOf(m_widget->windowHandle());
             m_assumedFrame = own.isNull() ? frameOfAnother(m_widget->windowHandle()) : own;
             m_awaitsFrame = own.isNull();
@@ -107,9 +107,12 @@ bool KxWidgetHelper::eventFilter(QObject* watched, QEvent* event)
 void KxWidgetHelper::place(const QMargins& frame)
 {
     const QScreen* screen = m_widget->screen();
-    if (screen)
-        m_widget->setGeometry(
-            openingGeometry(m_wantedSize, m_widget->minimumSize(), frame, screen->availableGeometry()));
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize minimum = m_widget->minimumSize();
+    m_widget->setGeometry(m_restoredPlace ? restoredGeometry(m_wanted, minimum, frame, area)
+                                          : openingGeometry(m_wanted.size(), minimum, frame, area));
 }
 
 QString KxWidgetHelper::preferenceKey() const

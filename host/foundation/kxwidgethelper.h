@@ -4,11 +4,12 @@
 
 #include <QMargins>
 #include <QObject>
-#include <QSize>
+#include <QRect>
 
 /// Looks after the frame of a window: its title, and its place on the screen from one run to the next.
 /// A window that has no place to take over opens in the middle of its screen's available area, as large as
-/// it was made but with its whole frame on the screen.
+/// it was made but with its whole frame on the screen. One that takes over its last place keeps it as far
+/// as its whole frame stays on the screen, which may be smaller than the one it was left on.
 class KXFC_EXPORT KxWidgetHelper : public QObject
 {
     Q_OBJECT
@@ -35,10 +36,11 @@ private:
     QWidget* m_widget;
     bool m_savesGeometry = false;
     bool m_restoredSize = false;
+    bool m_restoredPlace = false;
     bool m_placed = false;
     /// The frame is known only once the window manager has put the shown window in it. Until then the
     /// window is placed with the frame of another window of the program, which most likely has the same.
     bool m_awaitsFrame = false;
     QMargins m_assumedFrame;
-    QSize m_wantedSize;
+    QRect m_wanted; ///< As the window was made or restored, before it was fitted.
 };

@@ -11,3 +11,9 @@
 /// geometry, inside the frame.
 KXFC_EXPORT QRect openingGeometry(const QSize& wanted, const QSize& minimum, const QMargins& frame,
                                   const QRect& area);
+
+/// Where a window opens that takes over the geometry it was last shown with, which may have been on a
+/// larger screen or at a smaller scale: as large as it was but no larger than the area, where it was but
+/// moved as far as its whole frame needs to lie in the area.
+KXFC_EXPORT QRect restoredGeometry(const QRect& saved, const QSize& minimum, const QMargins& frame,
+                                   const QRect& area);

@@ -172,6 +172,11 @@ void KxMediaPreviewWidget::soundEnable()
     applySound();
 }
 
+double KxMediaPreviewWidget::soundLevel() const
+{
+    return m_playback->soundLevel();
+}
+
 void KxMediaPreviewWidget::setVolume(int volume)
 {
     m_volume = std::clamp(volume, 0, TransportControls::kFullVolume);

@@ -54,6 +54,8 @@ public:
     int duration() const;
     /// The sound that goes with the picture on show.
     std::optional<SoundSource> sound() const;
+    /// What the sound device multiplies the samples by.
+    double soundLevel() const;
 
     void retranslate() override;
 

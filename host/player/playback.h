@@ -31,6 +31,7 @@ public:
     void stop();
     void seek(Time position);
     void setVolume(double volume) { m_sound.setVolume(volume); }
+    double soundLevel() const { return m_sound.level(); }
 
 signals:
     /// The state, the position or the duration has.

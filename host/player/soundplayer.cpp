@@ -22,6 +22,12 @@ QAudioFormat readerFormat()
     return format;
 }
 
+/// What the device multiplies the samples by, for a volume as loudness is perceived.
+double deviceLevel(double volume)
+{
+    return QAudio::convertVolume(float(volume), QAudio::CubicVolumeScale, QAudio::LinearVolumeScale);
+}
+
 } // namespace
 
 /// The part of SoundPlayer that lives in its thread.
@@ -84,7 +90,7 @@ public:
 
     void setVolume(double volume)
     {
-        m_volume = QAudio::convertVolume(float(volume), QAudio::CubicVolumeScale, QAudio::LinearVolumeScale);
+        m_volume = deviceLevel(volume);
         if (m_sink)
             m_sink->setVolume(m_volume);
     }
@@ -174,6 +180,11 @@ void SoundPlayer::close()
     ++m_serial;
     if (m_output)
         QMetaObject::invokeMethod(m_output, [output = m_output] { output->close(); });
+}
+
+double SoundPlayer::level() const
+{
+    return deviceLevel(m_volume);
 }
 
 void SoundPlayer::setVolume(double volume)

@@ -26,6 +26,8 @@ public:
     void close();
     /// From 0 to 1, as loudness is perceived.
     void setVolume(double volume);
+    /// What the device is given to multiply the samples by.
+    double level() const;
 
 signals:
     /// Going by what the device has played, the sound's time line began at that moment.

@@ -2,6 +2,7 @@
 
 #include "foundation/kxlog.h"
 
+#include <algorithm>
 #include <span>
 
 using namespace std::chrono;
@@ -18,7 +19,15 @@ constexpr qsizetype kLongestCue = 4096;
 /// the best guess.
 QByteArray asUtf8(const QByteArray& text)
 {
-    return text.isValidUtf8() ? text : QString::fromLatin1(text).toUtf8();
+    if (text.isValidUtf8())
+        return text;
+    // FFmpeg breaks a long line of an SRT file at a count of bytes, which may fall inside a character. Text
+    // that holds UTF-8 characters beyond ASCII is in no code page, so only the broken characters go.
+    QString read = QString::fromUtf8(text);
+    const bool utf8 = std::any_of(read.cbegin(), read.cend(), [](QChar character) {
+        return character.unicode() >= 0x80 && character != QChar::ReplacementCharacter;
+    });
+    return utf8 ? read.remove(QChar::ReplacementCharacter).toUtf8() : QString::fromLatin1(text).toUtf8();
 }
 
 /// The cue as far as it can be drawn within a frame, cut where a character begins.

@@ -283,8 +283,12 @@ private:
     {
         if ((m_text[at] & 0xc0) == 0x80)
             return true; // Within a character.
-        m_cover += m_look.glyph() * m_look.glyph();
-        return m_cover <= kPicturesOfWords * kPictureArea * m_height * m_height;
+        // A character that is cut covers nothing.
+        const double cover = m_cover + m_look.glyph() * m_look.glyph();
+        if (cover > kPicturesOfWords * kPictureArea * m_height * m_height)
+            return false;
+        m_cover = cover;
+        return true;
     }
 
     const ASS_Track& m_track;

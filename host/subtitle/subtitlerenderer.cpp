@@ -166,6 +166,18 @@ void copyEvents(const ASS_Track& track, const QList<int>& shown, ASS_Track& crow
     }
 }
 
+SubtitleRenderer::Handed handedOf(const ASS_Track& track, long long time)
+{
+    SubtitleRenderer::Handed handed;
+    for (const ASS_Event& event : std::span(track.events, track.n_events)) {
+        if (time >= event.Start && time - event.Start < event.Duration)
+            handed.texts << event.Text;
+    }
+    for (const ASS_Style& style : std::span(track.styles, track.n_styles))
+        handed.styleSizes << QList<double>{style.FontSize, style.ScaleX, style.ScaleY, style.Outline};
+    return handed;
+}
+
 } // namespace
 
 struct SubtitleRenderer::Ass
@@ -274,6 +286,7 @@ SubtitleImage SubtitleRenderer::render(std::chrono::milliseconds time, const QSi
     const auto draw = [&](ASS_Track* track, long long now) {
         int changed = 0;
         const ASS_Image* layers = ass_render_frame(renderer, track, now, &changed);
+        m_handed = handedOf(*track, now);
         if (changed || !layers)
             m_drawn = compose(layers);
         return m_drawn;

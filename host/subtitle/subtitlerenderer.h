@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 
 #include <memory>
 
@@ -47,9 +48,18 @@ public:
     SubtitleImage render(std::chrono::milliseconds time, const QSize& picture, const QSize& frame,
                          const std::optional<SubtitleStyle>& style);
 
+    /// What the last render asked libass to lay out, which is what its time and memory grow with.
+    struct Handed
+    {
+        QByteArrayList texts;            ///< Of the cues on show, in the track's order.
+        QList<QList<double>> styleSizes; ///< Font size, scales and outline of each style.
+    };
+    const Handed& handed() const { return m_handed; }
+
 private:
     struct Ass;
 
     std::unique_ptr<Ass> m_ass;
     SubtitleImage m_drawn; ///< Where libass put it.
+    Handed m_handed;
 };

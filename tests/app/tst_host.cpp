@@ -5,9 +5,11 @@
 #include "foundation/kxpaths.h"
 #include "framework/base/kxeffectsettingbase.h"
 #include "framework/dialog/kxeffecteditdialog.h"
+#include "panels/picture/kxbcssettingwidget.h"
 #include "support/expectedboxes.h"
 #include "support/kxtest.h"
 #include "support/refusedfiles.h"
+#include "support/settingsmenu.h"
 #include "support/testmodel.h"
 #include "threed/kx3dwizard.h"
 
@@ -231,6 +233,35 @@ private slots:
         QCOMPARE(host.stored, QStringList({"2.mkv", "3.mkv"}));
         QCOMPARE(host.modelOf(2).data(SubtitleKey::Transparency, EffectType::Subtitle, 0), 40);
         QVERIFY(!host.modelOf(2).haveSameItem(EffectType::Subtitle, SubtitleKey::DisplayName, "mine"));
+    }
+
+    void appliedToAllItemsFromAnyItemReachesEveryOther_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QStringList>("others");
+        QTest::newRow("second") << 1 << QStringList{"1.mkv", "3.mkv"};
+        QTest::newRow("last") << 2 << QStringList{"1.mkv", "2.mkv"};
+    }
+    void appliedToAllItemsFromAnyItemReachesEveryOther()
+    {
+        QFETCH(int, from);
+        HostFixture host;
+        host.tool->open(host.items.at(from));
+        auto& dialog = *child<KxEffectEditDialog>(host.window);
+        dialog.selectCurrentItem(EffectType::Color);
+        QTRY_VERIFY(dialog.findChild<KxBCSSettingWidget*>());
+        KxBCSSettingWidget& color = *dialog.findChild<KxBCSSettingWidget*>();
+        color.model()->setData(ColorKey::Contrast, 20, EffectType::Color, kTypeItem);
+
+        ExpectedBoxes boxes;
+        boxes.message("Are you sure you want to apply these image settings to all items?\n"
+                      "(Note: the action cannot be undone!)",
+                      QMessageBox::Yes);
+        chooseEntry(color, "Apply to All Items");
+        QTEST(host.stored, "others");
+        for (int row = 0; row < host.items.count(); ++row)
+            QCOMPARE(host.modelOf(row).data(ColorKey::Contrast, EffectType::Color, kTypeItem),
+                     row == from ? 0 : 20);
     }
 
     void refusesWhatIsNoVideoInOneLineEach()

@@ -10,7 +10,7 @@ using EffectType::Subtitle;
 
 namespace {
 
-VideoFile videoWithSubtitles(const QSize& size)
+VideoFile videoWithSubtitles(const QSize& size, double aspectRatio = 16.0 / 9)
 {
     StreamInfo plain;
     plain.kind = StreamInfo::Kind::Subtitle;
@@ -22,7 +22,7 @@ VideoFile videoWithSubtitles(const QSize& size)
     named.language = "fre";
     MediaInfo media;
     media.videoSize = size;
-    media.displayAspectRatio = 16.0 / 9;
+    media.displayAspectRatio = aspectRatio;
     media.streams = {plain, named};
     return {"/videos/a.mkv", media};
 }
@@ -85,6 +85,21 @@ private slots:
         for (const auto& [key, value] : expected.asKeyValueRange())
             QCOMPARE(track.data(key), value);
         QVERIFY(!track.isChecked());
+    }
+
+    void aPlaceOfItsOwnKeepsToTheSidesOfAPictureOfAnotherShape()
+    {
+        ItemList items({videoWithSubtitles({1280, 720}), videoWithSubtitles({640, 480}, 4.0 / 3)});
+        const auto model = items.copyForEditing(items.at(0));
+        model->replaceData(Subtitle, 0, {{HPosition, 400}, {VPosition, 100}});
+
+        model->applySomePropertytoOther(Subtitle, 0, KxEffectModel::AllItems);
+
+        // Half as wide, two thirds as high.
+        const KxEffectItemData& track = *items.at(1).data()->effectData()->getDataItem(Subtitle, 0);
+        QCOMPARE(track.data(HPosition), 200);
+        QCOMPARE(track.data(VPosition), 67);
+        QCOMPARE(track.data(PositionEditedByUser), true);
     }
 };
 

@@ -86,6 +86,7 @@ private slots:
     void colorsChange_data();
     void colorsChange();
     void effectsApplyInTheirOrder();
+    void theColorComesBeforeTheEffects();
     void everyEffectOfTheCatalogueShows();
     void aTypeThatIsSwitchedOffHasNoEffect();
     void aBurstOfEditsIsPaintedOnce();
@@ -203,6 +204,16 @@ void EffectPreviewTest::effectsApplyInTheirOrder()
     QVERIFY(isNear(preview.colorAt(kQuarters.first()), {155, 166, 186}));
     preview.effects->changeDataItemPos(EffectType::Effect, 0, preview.rowOf(VideoEffect::Negative));
     QVERIFY(isNear(preview.colorAt(kQuarters.first()), {244, 218, 170}));
+}
+
+void EffectPreviewTest::theColorComesBeforeTheEffects()
+{
+    // Red and white made darker, as in colorsChange, and then negative: lighter than the negative alone.
+    Preview preview;
+    preview.set(EffectType::Color, {{ColorKey::Brightness, -25}});
+    preview.check(VideoEffect::Negative);
+    QVERIFY(isNear(preview.colorAt(kQuarters.first()), {77, 255, 255}));
+    QVERIFY(isNear(preview.colorAt(kQuarters.last()), {76, 76, 76}));
 }
 
 void EffectPreviewTest::everyEffectOfTheCatalogueShows()

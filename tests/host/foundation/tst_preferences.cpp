@@ -2,17 +2,9 @@
 #include "support/kxtest.h"
 #include "support/unwritablepreferences.h"
 
-#include <QElapsedTimer>
 #include <QLockFile>
 
-#include <chrono>
-
-using namespace std::chrono_literals;
-
 namespace {
-
-/// Well below the half minute that an unreadable lock used to cost, and well above a start's reads.
-constexpr auto kQuickStart = 3s;
 
 QString lockPath()
 {
@@ -51,12 +43,11 @@ private slots:
         KxApplication::pref()->setValue("kept", 7, true);
         leaveLock(contents);
 
-        QElapsedTimer start;
-        start.start();
+        // Gone before the first write, which would otherwise wait half a minute for it.
         KxPref next;
+        QVERIFY(!QFile::exists(lockPath()));
         QCOMPARE(next.value("kept"), 7);
         next.setValue("written", 8, true);
-        QCOMPARE_LT(start.elapsed(), std::chrono::milliseconds(kQuickStart).count());
 
         QVERIFY(!QFile::exists(lockPath()));
         QCOMPARE(KxPref().value("kept"), 7);

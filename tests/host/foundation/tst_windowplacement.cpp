@@ -37,6 +37,31 @@ private slots:
         QTEST(openingGeometry(wanted, minimum, frame, area), "expected");
     }
 
+    void aRestoredWindowKeepsItsPlaceAsFarAsItsFrameLiesInTheArea_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("fits") << QRect(300, 100, 600, 400) << QSize(200, 100) << QRect(300, 100, 600, 400);
+        QTest::newRow("beyond the right and lower edges")
+            << QRect(1000, 500, 600, 400) << QSize(200, 100) << QRect(679, 315, 600, 400);
+        QTest::newRow("above and left of the area")
+            << QRect(-50, -30, 600, 400) << QSize(200, 100) << QRect(1, 60, 600, 400);
+        // Left on a 1366 x 768 screen, opened where 1920 x 1080 is scaled by 1.5.
+        QTest::newRow("from a larger screen")
+            << QRect(93, 20, 1180, 743) << QSize(707, 632) << QRect(93, 60, 1180, 655);
+        QTest::newRow("minimum higher than the area")
+            << QRect(93, 60, 1180, 743) << QSize(707, 700) << QRect(93, 60, 1180, 700);
+    }
+    void aRestoredWindowKeepsItsPlaceAsFarAsItsFrameLiesInTheArea()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QSize, minimum);
+        const QMargins frame(1, 20, 1, 5);
+        const QRect area(0, 40, 1280, 680);
+        QTEST(restoredGeometry(saved, minimum, frame, area), "expected");
+    }
+
     void aDialogOpensOnTheScreenUnlessItTakesOverItsLastPlace()
     {
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -60,6 +85,26 @@ private slots:
         again.setGeometry(elsewhere);
         again.show();
         QCOMPARE(again.geometry(), elsewhere);
+    }
+
+    void aPlaceLeftOnALargerScreenIsFittedIntoThisOne()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            KxDialog left;
+            left.setObjectName("left");
+            left.widgetHelper()->enableRestoreFrameGeometry(true, true, true);
+            left.show();
+            // As a larger screen left it: lower and wider than this one.
+            left.setGeometry(QRect(available.center(), available.size() * 3 / 2));
+            left.hide();
+        }
+        KxDialog restored;
+        restored.setObjectName("left");
+        restored.setMinimumSize(available.size() / 4);
+        restored.widgetHelper()->enableRestoreFrameGeometry(true, true, true);
+        restored.show();
+        QCOMPARE(restored.frameGeometry(), available);
     }
 };
 

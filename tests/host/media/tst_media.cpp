@@ -60,6 +60,7 @@ private slots:
     void soundKeepsToTheTimeLine();
     void aSourceClipHasTheEngineRate_data();
     void aSourceClipHasTheEngineRate();
+    void aFilmsFramesAreFoundAtTheirOwnTimes();
 
 private:
     QString writeFile(const QString& name, const QByteArray& contents);
@@ -313,6 +314,21 @@ void MediaTest::aSourceClipHasTheEngineRate()
     const FrameRate found = SourceIndex::rateOf({}, std::chrono::microseconds(lastStamp), frames);
     QTEST(found.numerator, "numerator");
     QTEST(found.denominator, "denominator");
+}
+
+void MediaTest::aFilmsFramesAreFoundAtTheirOwnTimes()
+{
+    const std::shared_ptr<const SourceIndex> film = SourceIndex::read(clipPath("film.mp4"));
+    QVERIFY(film);
+    // A frame lasts 41,708 1/3 microseconds; its time is rounded up, so that it finds the frame again.
+    QCOMPARE(film->timeOfFrame(1), 41'709us);
+    QCOMPARE(film->timeOfFrame(3), 125'125us);
+    constexpr qint64 kFrames = 24;
+    for (qint64 frame = 0; frame < kFrames; ++frame) {
+        QCOMPARE(film->frameAt(film->timeOfFrame(frame)), frame);
+        if (frame > 0)
+            QCOMPARE(film->frameAt(film->timeOfFrame(frame) - 1us), frame - 1);
+    }
 }
 
 KX_TEST_MAIN(MediaTest)

@@ -53,6 +53,7 @@ class PreviewWidgetTest : public KxTest
 
 private slots:
     void theControlsDriveItAndShowItsState();
+    void theVolumeIsHeardAsLoudnessIsPerceived();
     void itPlaysInRealTimeAndReturnsToTheStart();
     void theNewestRequestWins();
     void replacingTheSourceKeepsPositionAndState();
@@ -95,6 +96,22 @@ void PreviewWidgetTest::theControlsDriveItAndShowItsState()
     controls.soundOn->click();
     QVERIFY(!preview.isMuted());
     QCOMPARE(preview.volume(), 100);
+}
+
+void PreviewWidgetTest::theVolumeIsHeardAsLoudnessIsPerceived()
+{
+    // Half as loud is an eighth of the amplitude.
+    Preview preview;
+    const TransportControls controls = preview.controls();
+    QCOMPARE(preview.soundLevel(), 1);
+    controls.volume->setValue(TransportControls::kFullVolume / 2);
+    QCOMPARE(preview.soundLevel(), 0.125);
+    controls.volume->setValue(TransportControls::kFullVolume / 4);
+    QCOMPARE(preview.soundLevel(), 0.015625);
+    controls.mute->click();
+    QCOMPARE(preview.soundLevel(), 0);
+    controls.soundOn->click();
+    QCOMPARE(preview.soundLevel(), 0.015625);
 }
 
 void PreviewWidgetTest::itPlaysInRealTimeAndReturnsToTheStart()

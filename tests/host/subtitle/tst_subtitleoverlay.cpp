@@ -1,11 +1,11 @@
 #include "effectdata/sourceinfo.h"
 #include "effectplayer/subtitleoverlay.h"
+#include "subtitle/subtitleloader.h"
 #include "subtitle/subtitlerenderer.h"
 #include "support/kxtest.h"
 #include "support/testmodel.h"
 #include "task/converttaskproductinfo.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -201,6 +201,31 @@ QRect areaOf(const QImage& image, const QColor& color)
     return area;
 }
 
+/// A track read and drawn as the preview does it, so that what it hands to libass can be seen.
+struct ReadTrack : QObject
+{
+    explicit ReadTrack(const QString& video)
+        : loader(SubtitleSource{video, 0})
+    {
+        connect(&loader, &SubtitleLoader::headerRead, this,
+                [this](const QByteArray& header) { renderer = std::make_unique<SubtitleRenderer>(header); });
+        connect(&loader, &SubtitleLoader::cuesRead, this,
+                [this](const QList<SubtitleCue>& cues) { renderer->addCues(cues); });
+    }
+
+    /// The texts that libass lays out at that time; none before the track's header has been read.
+    QByteArrayList handedAt(std::chrono::milliseconds time, const std::optional<SubtitleStyle>& style = {})
+    {
+        if (!renderer)
+            return {};
+        renderer->render(time, kPicture, kSurface, style);
+        return renderer->handed().texts;
+    }
+
+    std::unique_ptr<SubtitleRenderer> renderer;
+    SubtitleLoader loader; ///< Hands over nothing once it has gone, so it goes first.
+};
+
 /// An item whose first track is a stream and whose second, the checked one, a file.
 struct Fixture
 {
@@ -338,75 +363,166 @@ private slots:
         QCOMPARE(f.area(Qt::red), text);
     }
 
-    void anythingATrackHoldsDrawsAtOnce_data()
+    void whatATrackHoldsReachesLibassWithinBounds_data()
     {
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArrayList>("handed");
+        QTest::addColumn<QList<double>>("style");
         QTest::addColumn<QByteArray>("logged");
         const auto cue = [](const QByteArray& text) { return assScript(kPlainStyle, {text}); };
+        const auto one = [](const QByteArray& text) { return QByteArrayList{text}; };
         const QByteArray srt = "srt";
         const QByteArray ass = "ass";
         const QByteArray cut = "it is cut to its first";
         const QByteArray bounded = "asks for more than a subtitle needs";
         const QByteArray crowded = "are on show, with";
-        QTest::newRow("one line") << srt << srtCue(QByteArray(1 << 20, 'W')) << cut;
-        QTest::newRow("words") << srt << srtCue(QByteArray("Who was there? ").repeated(1 << 16)) << cut;
-        QTest::newRow("lines") << srt << srtCue(QByteArray("WWWW WWWW\n").repeated(1 << 16)) << cut;
-        QTest::newRow("font size") << ass << cue(R"({\fs9999}WWWW)") << bounded;
-        QTest::newRow("font size in steps") << ass << cue(R"({\fs+9999}W)") << bounded;
-        QTest::newRow("growing font") << ass << cue(R"({\t(0,1,\fs9999)}WWWW)") << bounded;
-        QTest::newRow("scaled words") << ass << cue(R"({\fs360\fscx3000\fscy3000}WW)") << bounded;
-        QTest::newRow("stroke") << ass << cue(R"({\bord9999}W)") << bounded;
-        QTest::newRow("slant") << ass << cue(R"({\fs360\fay60}WWWW)") << bounded;
-        QTest::newRow("large drawing") << ass << cue(R"({\p1}m 0 0 l 9999 0 9999 9999 0 9999)") << bounded;
+        // Font size, scales and outline.
+        const QList<double> srtStyle{16, 1, 1, 1};
+        const QList<double> plainStyle{20, 1, 1, 2};
+        // A cue is read as 4096 bytes at most, and the words of one cover four pictures at most: 2304
+        // letters of 16 in a script 288 high, or of 20 in one 360 high.
+        const QByteArray words = QByteArray("Who was there? ").repeated(1 << 16);
+        const QByteArray lines = QByteArray("WWWW WWWW\\N").repeated(1 << 16);
+        QTest::newRow("one line") << srt << srtCue(QByteArray(1 << 20, 'W')) << one(QByteArray(2304, 'W'))
+                                  << srtStyle << cut;
+        QTest::newRow("words") << srt << srtCue(words) << one(words.first(2304)) << srtStyle << cut;
+        QTest::newRow("lines") << srt << srtCue(QByteArray("WWWW WWWW\n").repeated(1 << 16))
+                               << one(lines.first(2304)) << srtStyle << cut;
+        // A glyph twice the script's height covers more than a picture: a second one would lie outside it.
+        QTest::newRow("font size") << ass << cue(R"({\fs9999}WWWW)") << one(R"({\fs720}W)") << plainStyle
+                                   << bounded;
+        QTest::newRow("font size in steps")
+            << ass << cue(R"({\fs+9999}W)") << one(R"({\fs720}W)") << plainStyle << bounded;
+        QTest::newRow("growing font")
+            << ass << cue(R"({\t(0,1,\fs9999)}WWWW)") << one(R"({\t(0,1,\fs720)}W)") << plainStyle << bounded;
+        QTest::newRow("scaled words") << ass << cue(R"({\fs360\fscx3000\fscy3000}WW)")
+                                      << one(R"({\fs360\fscx200\fscy200}W)") << plainStyle << bounded;
+        QTest::newRow("stroke") << ass << cue(R"({\bord9999}W)") << one(R"({\bord45}W)") << plainStyle
+                                << bounded;
+        QTest::newRow("slant") << ass << cue(R"({\fs360\fay60}WWWW)") << one(R"({\fs360\fay1}W)")
+                               << plainStyle << bounded;
+        QTest::newRow("large drawing")
+            << ass << cue(R"({\p1}m 0 0 l 9999 0 9999 9999 0 9999)")
+            << one(R"({\p1}m 0 0 l 1440 0 1440 1440 0 1440)") << plainStyle << bounded;
         QTest::newRow("scaled drawing")
-            << ass << cue(R"({\p1\fscx9999\fscy9999}m 0 0 l 99 0 99 99 0 99)") << bounded;
+            << ass << cue(R"({\p1\fscx9999\fscy9999}m 0 0 l 99 0 99 99 0 99)")
+            << one(R"({\p1\fscx3600\fscy3600}m 0 0 l 40 0 40 40 0 40)") << plainStyle << bounded;
         QTest::newRow("large words") << ass << cue(R"({\fs1000})" + QByteArray("ABCDEFGHIJKLM").repeated(300))
-                                     << bounded;
-        QTest::newRow("style's font size") << ass << assScript("9999,100,100,0,2,1", {"WWWW"}) << bounded;
-        QTest::newRow("style's scale") << ass << assScript("360,3000,3000,0,2,1", {"WW"}) << bounded;
-        QTest::newRow("style's stroke") << ass << assScript("20,100,100,0,9999,1", {"W"}) << bounded;
-        QTest::newRow("script's height") << ass << assScript(kPlainStyle, {"WWWW"}, "PlayResY: 1") << bounded;
+                                     << one(R"({\fs720}A)") << plainStyle << bounded;
+        QTest::newRow("style's font size") << ass << assScript("9999,100,100,0,2,1", {"WWWW"}) << one("W")
+                                           << QList<double>{720, 1, 1, 2} << bounded;
+        QTest::newRow("style's scale") << ass << assScript("360,3000,3000,0,2,1", {"WW"}) << one("W")
+                                       << QList<double>{360, 2, 2, 2} << bounded;
+        QTest::newRow("style's stroke") << ass << assScript("20,100,100,0,9999,1", {"W"}) << one("W")
+                                        << QList<double>{20, 1, 1, 45} << bounded;
+        QTest::newRow("script's height") << ass << assScript(kPlainStyle, {"WWWW"}, "PlayResY: 1") << one("W")
+                                         << QList<double>{2, 1, 1, 0.125} << bounded;
+        // Each is cut to four pictures of words, and four such fill what one moment may cover.
         QTest::newRow("many cues at once")
-            << ass << assScript(kPlainStyle, QByteArrayList(400, QByteArray(4000, 'W'))) << crowded;
-        QTest::newRow("countless cues at once")
-            << ass << assScript(kPlainStyle, QByteArrayList(20000, "W")) << crowded;
+            << ass << assScript(kPlainStyle, QByteArrayList(400, QByteArray(4000, 'W')))
+            << QByteArrayList(4, QByteArray(2304, 'W')) << plainStyle << crowded;
+        QTest::newRow("countless cues at once") << ass << assScript(kPlainStyle, QByteArrayList(20000, "W"))
+                                                << QByteArrayList(1024, "W") << plainStyle << crowded;
     }
-    void anythingATrackHoldsDrawsAtOnce()
+    void whatATrackHoldsReachesLibassWithinBounds()
     {
         QFETCH(QByteArray, format);
         QFETCH(QByteArray, content);
+        QFETCH(QByteArrayList, handed);
+        QFETCH(QList<double>, style);
         QFETCH(QByteArray, logged);
         const QTemporaryDir folder;
         const QString video = videoWithTrack(folder, content, QString::fromLatin1(format));
         QVERIFY(!video.isEmpty());
-        Fixture f;
-        f.checkStream();
-        f.set(StreamIndex, 0);
-        f.overlay.setItem(f.model.get(), {{SourceKey::Path, video}});
-        QSignalSpy changed(&f.overlay, &OverlayRenderer::changed);
-        QVERIFY(f.layer().isNull());
-        QVERIFY(changed.wait());
+        ReadTrack track(video);
 
-        // Some frames, for a slow build on a busy machine; unbounded, the first of these took over a second.
-        // Many cues come in several parts, each drawn as it comes, until one moment holds more than is drawn.
-        constexpr qint64 kSlowestDrawingMs = 200;
-        qint64 slowest = 0;
-        const auto draw = [&](std::chrono::milliseconds time) {
-            QElapsedTimer drawing;
-            drawing.start();
-            f.layer(time);
-            slowest = std::max(slowest, drawing.elapsed());
-        };
-        QTRY_VERIFY(
-            (draw(1200ms), slowest >= kSlowestDrawingMs || logText().contains(QString::fromLatin1(logged))));
-        for (const bool styled : {false, true}) {
-            f.set(UseCustomStyle, styled);
-            for (const auto time : {1200ms, 1240ms})
-                draw(time);
-        }
-        QCOMPARE_LT(slowest, kSlowestDrawingMs);
+        // Many cues come in several parts, each drawn as it comes.
+        QTRY_COMPARE(track.handedAt(1200ms), handed);
+        QCOMPARE(track.handedAt(1240ms), handed);
+        // The track's own style comes after the one that libass starts every track with.
+        QCOMPARE(track.renderer->handed().styleSizes.value(1), style);
         QVERIFY2(logText().contains(QString::fromLatin1(logged)), qPrintable(logText()));
+
+        // The user's style is given the words alone, one line for each cue.
+        SubtitleStyle user;
+        user.font = QFont("DejaVu Sans");
+        const QByteArrayList styled = track.handedAt(1200ms, user);
+        QCOMPARE(styled.size(), 1);
+        QCOMPARE_LE(styled.first().size(), handed.join(R"({\r}\N)").size());
+    }
+
+    void eachTagIsBoundedOnItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("handed");
+        // In the ordinary script, 360 high with letters of 24.
+        QTest::newRow("font size") << QByteArray(R"({\fs9999}W)") << QByteArray(R"({\fs720}W)");
+        QTest::newRow("width") << QByteArray(R"({\fscx9999}W)") << QByteArray(R"({\fscx3000}W)");
+        QTest::newRow("height") << QByteArray(R"({\fscy9999}W)") << QByteArray(R"({\fscy3000}W)");
+        QTest::newRow("stroke") << QByteArray(R"({\bord9999}W)") << QByteArray(R"({\bord45}W)");
+        QTest::newRow("stroke across") << QByteArray(R"({\xbord9999}W)") << QByteArray(R"({\xbord45}W)");
+        QTest::newRow("stroke down") << QByteArray(R"({\ybord9999}W)") << QByteArray(R"({\ybord45}W)");
+        QTest::newRow("slant across") << QByteArray(R"({\fax99}W)") << QByteArray(R"({\fax29}W)");
+        QTest::newRow("slant down") << QByteArray(R"({\fay-99}W)") << QByteArray(R"({\fay-29}W)");
+        QTest::newRow("drawing") << QByteArray(R"({\p1}m 0 0 l 99999 0 0 9)")
+                                 << QByteArray(R"({\p1}m 0 0 l 1440 0 0 9)");
+    }
+    void eachTagIsBoundedOnItsOwn()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, handed);
+        SubtitleRenderer renderer(kOrdinaryHeader);
+        renderer.addCues({{1000ms, 2000ms, "0,0,Default,,0,0,0,," + text}});
+        renderer.render(1500ms, kPicture, kSurface, std::nullopt);
+        QCOMPARE(renderer.handed().texts, QByteArrayList{handed});
+    }
+
+    void aLongCueIsCutWhereACharacterBegins_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("handed");
+        // FFmpeg breaks an SRT line after 4095 bytes, and a cue is drawn as 4096 bytes at most, which begin
+        // with 20 of its other fields.
+        const QByteArray letter = "\xc3\xa9";
+        const QByteArray sign = "\xe2\x82\xac";
+        QTest::newRow("broken by FFmpeg") << letter.repeated(3000) << letter.repeated(2038);
+        QTest::newRow("cut to be drawn") << sign.repeated(2000) << sign.repeated(1358);
+        QTest::newRow("both inside a sign") << "a" + sign.repeated(2000) << "a" + sign.repeated(1358);
+    }
+    void aLongCueIsCutWhereACharacterBegins()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, handed);
+        const QTemporaryDir folder;
+        const QString video = videoWithTrack(folder, srtCue(text), "srt");
+        QVERIFY(!video.isEmpty());
+        ReadTrack track(video);
+        QTRY_COMPARE(track.handedAt(1200ms), QByteArrayList{handed});
+    }
+
+    void aMomentDrawsAllUpToEachBoundAndNoMore_data()
+    {
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<int>("drawn");
+        const QByteArray kilobyte(1024, 'W');
+        QTest::newRow("1024 cues") << QByteArrayList(1024, "W") << 1024;
+        QTest::newRow("1025 cues") << QByteArrayList(1025, "W") << 1024;
+        QTest::newRow("32 KiB") << QByteArrayList(32, kilobyte) << 32;
+        QTest::newRow("a byte more") << QByteArrayList{kilobyte + 'W'} + QByteArrayList(31, kilobyte) << 31;
+    }
+    void aMomentDrawsAllUpToEachBoundAndNoMore()
+    {
+        QFETCH(QByteArrayList, texts);
+        QFETCH(int, drawn);
+        // Letters so small that their cover bounds nothing here.
+        SubtitleRenderer renderer(assScript("2,100,100,0,0,0", {}));
+        QList<SubtitleCue> cues;
+        for (const QByteArray& text : texts)
+            cues << SubtitleCue{0ms, 10s, "0,0,Default," + text};
+        renderer.addCues(cues);
+        renderer.render(1s, kPicture, kSurface, std::nullopt);
+        QCOMPARE(renderer.handed().texts, texts.first(drawn));
     }
 
     void cuesDrawAsLibassDrawsThemWithinBounds_data()
