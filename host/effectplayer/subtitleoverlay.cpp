@@ -70,6 +70,7 @@ void SubtitleOverlay::load(const SubtitleSource& source)
         m_renderer->addCues(cues);
         emit changed();
     });
+    connect(m_loader.get(), &SubtitleLoader::trackRead, this, [this] { m_renderer->endCues(); });
 }
 
 QPixmap SubtitleOverlay::render(const OverlayRequest& request)

@@ -1,7 +1,5 @@
 #include "subtitle/cuedecoder.h"
 
-#include "foundation/kxlog.h"
-
 #include <span>
 
 using namespace std::chrono;
@@ -47,17 +45,17 @@ QByteArray asUtf8(const QByteArray& text)
 }
 
 /// The cue as far as it can be drawn within a frame, cut where a character begins.
-QByteArray drawable(QByteArray event, std::chrono::milliseconds start)
+QByteArray drawable(QByteArray event, std::chrono::milliseconds start, BoundsLog& log)
 {
     if (event.size() <= kLongestCue)
         return event;
     qsizetype end = kLongestCue;
     while (end > 0 && (event[end] & 0xc0) == 0x80)
         --end;
-    KX_LOG(kLogSource, QString("The cue at %1 ms holds %2 bytes; it is cut to its first %3")
-                           .arg(start.count())
-                           .arg(event.size())
-                           .arg(end));
+    log.add(QString("the cue at %1 ms holds %2 bytes; it is cut to its first %3")
+                .arg(start.count())
+                .arg(event.size())
+                .arg(end));
     event.truncate(end);
     return event;
 }
@@ -67,6 +65,7 @@ QByteArray drawable(QByteArray event, std::chrono::milliseconds start)
 std::optional<CueDecoder> CueDecoder::open(const SubtitleSource& source, const std::atomic_bool* cancelled)
 {
     CueDecoder decoder;
+    decoder.m_cutCues = std::make_unique<BoundsLog>(kLogSource, "cues are longer than a frame can draw");
     decoder.m_input = Av::openInput(source.file, nullptr, cancelled);
     decoder.m_stream = source.stream.value_or(0);
     const AVFormatContext* input = decoder.m_input.get();
@@ -98,8 +97,10 @@ std::optional<SubtitleCue> CueDecoder::next()
 {
     while (m_decoded.isEmpty()) {
         const Av::Packet packet(av_packet_alloc());
-        if (av_read_frame(m_input.get(), packet.get()) < 0)
+        if (av_read_frame(m_input.get(), packet.get()) < 0) {
+            m_cutCues->write();
             return std::nullopt;
+        }
         if (packet->stream_index == m_stream && packet->pts != AV_NOPTS_VALUE)
             decode(*packet);
     }
@@ -121,7 +122,7 @@ void CueDecoder::decode(AVPacket& packet)
         start = 0ms;
     for (const AVSubtitleRect* rect : std::span(subtitle.rects, subtitle.num_rects)) {
         if (rect->ass)
-            m_decoded.append({start, end - start, drawable(asUtf8(rect->ass), start)});
+            m_decoded.append({start, end - start, drawable(asUtf8(rect->ass), start, *m_cutCues)});
     }
     avsubtitle_free(&subtitle);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/ffmpeg.h"
+#include "subtitle/boundslog.h"
 #include "subtitle/subtitlecue.h"
 
 /// Reads the cues of a text track one by one, in the order of the file.
@@ -28,4 +29,6 @@ private:
     std::chrono::milliseconds m_origin{};     ///< The time stamp of position 0.
     std::chrono::milliseconds m_firstFrame{}; ///< The position at which the picture begins.
     QList<SubtitleCue> m_decoded;             ///< A packet may hold several.
+    /// Told once the track is read, or its reading is broken off; apart, since the decoder is moved.
+    std::unique_ptr<BoundsLog> m_cutCues;
 };

@@ -23,8 +23,11 @@ void SubtitleLoader::read(const SubtitleSource& source)
 
     while (!m_cancelled) {
         const std::optional<SubtitleCue> cue = decoder->next();
-        if (!cue)
+        if (!cue) {
+            // After any cues still waiting, which are handed over by a call queued before this one.
+            QMetaObject::invokeMethod(this, [this] { emit trackRead(); });
             return;
+        }
         const QMutexLocker locker(&m_mutex);
         // One call takes all that are waiting, so a flood of cues does not flood the event loop.
         if (m_waiting.isEmpty())

@@ -24,6 +24,8 @@ signals:
     /// Comes first, with the track's own styles.
     void headerRead(const QByteArray& header);
     void cuesRead(const QList<SubtitleCue>& cues);
+    /// Comes after the last cues, once the whole track is read.
+    void trackRead();
 
 private:
     void read(const SubtitleSource& source);
