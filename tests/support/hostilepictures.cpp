@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <zlib.h>
@@ -111,6 +112,13 @@ HostilePictures::HostilePictures()
 }
 
 HostilePictures::~HostilePictures() = default;
+
+void HostilePictures::addRows(const QList<File>& files)
+{
+    QTest::addColumn<QString>("path");
+    for (const File& file : files)
+        QTest::newRow(file.row) << file.path;
+}
 
 QString HostilePictures::write(const QString& name, const QByteArray& contents) const
 {

@@ -19,6 +19,9 @@ public:
     HostilePictures();
     ~HostilePictures();
 
+    /// The column "path" of a test's data, with a row for each file.
+    static void addRows(const QList<File>& files);
+
     /// SVGs that refer to other files; each of them draws 40 x 30 red where the reference is dropped.
     const QList<File>& referring() const { return m_referring; }
     /// An SVG of 40 x 30 that holds all it shows: a picture of its own, parts that it uses again, a

@@ -282,12 +282,7 @@ private slots:
         QCOMPARE(wm.rowCount(), 0);
     }
 
-    void aPictureThatRefersToOtherFilesIsRefused_data()
-    {
-        QTest::addColumn<QString>("path");
-        for (const HostilePictures::File& file : m_hostile.referring())
-            QTest::newRow(file.row) << file.path;
-    }
+    void aPictureThatRefersToOtherFilesIsRefused_data() { HostilePictures::addRows(m_hostile.referring()); }
     void aPictureThatRefersToOtherFilesIsRefused()
     {
         QFETCH(QString, path);
@@ -303,9 +298,7 @@ private slots:
 
     void aFileFarLargerThanItsPictureIsRefusedAtOnce_data()
     {
-        QTest::addColumn<QString>("path");
-        for (const HostilePictures::File& file : m_hostile.longTailed())
-            QTest::newRow(file.row) << file.path;
+        HostilePictures::addRows(m_hostile.longTailed());
     }
     void aFileFarLargerThanItsPictureIsRefusedAtOnce()
     {
