@@ -113,7 +113,8 @@ bool isOwnReference(QStringView reference, int depth)
     return !isSvgFormat(contentFormatOf(buffer)) || judgeSvg(held, depth + 1) == SvgContent::Own;
 }
 
-/// Judged as XML, without expanding any entity; one that is declared at all could spell a name.
+/// Judged as XML by the parser that Qt's reader uses, so that an entity spells here what it spells there;
+/// the parser reads no file for an entity.
 SvgContent judgeSvg(const QByteArray& svg, int depth)
 {
     const std::optional<QByteArray> plain = plainSvg(svg);
@@ -126,10 +127,6 @@ SvgContent judgeSvg(const QByteArray& svg, int depth)
     bool isSvg = false;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::DTD:
-            if (!xml.entityDeclarations().isEmpty())
-                return SvgContent::RefersToOthers;
-            break;
         case QXmlStreamReader::ProcessingInstruction:
             if (xml.processingInstructionTarget() == u"xml-stylesheet")
                 return SvgContent::RefersToOthers;

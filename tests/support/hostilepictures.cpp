@@ -96,7 +96,9 @@ HostilePictures::HostilePictures()
               R"x(<rect id="part" width="4" height="4"/></defs><style>.a { fill: url(#g) }</style>)x"
               R"x(<use xlink:href="#part"/><rect class="a" x="5" width="4" height="4" fill="url(#g)"/>)x"
               R"x(<image x="10" width="4" height="4" xlink:href="data:image/png;base64,)x"
-              + base64Png(Qt::green) + R"x("/>)x"));
+                  + base64Png(Qt::green) + R"x("/>)x",
+              // As some drawing programs write it.
+              R"x(<!DOCTYPE svg [<!ENTITY ns_svg "http://www.w3.org/2000/svg">]>)x"));
 
     QByteArray jpeg;
     QBuffer jpegBuffer(&jpeg);
