@@ -251,11 +251,14 @@ QImage PictureFile::readSvg(const QSize& within)
 {
     // The reader is given the very text that was judged, which the file can no longer change.
     const QByteArray svg = m_file->seek(0) ? m_file->read(kLongestSvg + 1) : QByteArray();
-    std::optional<QByteArray> plain = plainSvg(svg);
-    if (svg.size() > kLongestSvg || (svg.startsWith(kPackedStart) && !plain)) {
-        m_tooLarge = svg.size() > kLongestSvg || plain.has_value();
+    if (svg.size() > kLongestSvg) {
+        m_tooLarge = true;
         return {};
     }
+    // Packed, it may be broken, or unpack past the bound.
+    std::optional<QByteArray> plain = plainSvg(svg);
+    if (!plain)
+        return {};
     switch (judgeSvg(*plain, 0)) {
     case SvgContent::Own:
         break;
