@@ -2,9 +2,10 @@
 
 #include "foundation/kxlog.h"
 
-BoundsLog::BoundsLog(const char* source, const char* counted)
+BoundsLog::BoundsLog(const char* source, const char* counted, int line)
     : m_source(source)
     , m_counted(counted)
+    , m_line(line)
 {}
 
 BoundsLog::~BoundsLog()

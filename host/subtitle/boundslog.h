@@ -8,8 +8,9 @@
 class BoundsLog
 {
 public:
-    /// The entry reads "<count> <counted>; the first: <what the first asked for>".
-    BoundsLog(const char* source, const char* counted);
+    /// The entry reads "<count> <counted>; the first: <what the first asked for>", and gives the line at
+    /// which the log was made.
+    BoundsLog(const char* source, const char* counted, int line = __builtin_LINE());
     /// Writes the entry, unless it was written before.
     ~BoundsLog();
 
@@ -24,6 +25,7 @@ public:
 private:
     const char* m_source;
     const char* m_counted;
+    int m_line;
     qsizetype m_count = 0;
     QString m_first;
     bool m_written = false;
