@@ -99,6 +99,10 @@ void SubtitleOverlay::load(const SubtitleSource& source)
                 m_pictures->addPictures(pictures);
                 emit changed();
             });
+    connect(m_loader.get(), &SubtitleLoader::trackRead, this, [this] {
+        if (m_renderer)
+            m_renderer->endCues();
+    });
 }
 
 QPixmap SubtitleOverlay::render(const OverlayRequest& request)

@@ -10,8 +10,9 @@
 /// Sets path to that of the application's executable.
 KXFC_EXPORT void GetModuleName(QString& path);
 
-/// Appends one printf-formatted line to "<executable>.1.log" in the system's temporary folder. Safe to
-/// call from any thread. Reports no failure: the result is always 1.
+/// Appends one printf-formatted line to "<executable>.1.log" in the system's temporary folder; once that
+/// holds 8 KiB it becomes "<executable>.2.log", in place of the one before. Nothing is written without a
+/// temporary folder. Safe to call from any thread. Reports no failure: the result is always 1.
 KXFC_EXPORT int WriteLog(QString format, ...);
 
 /// Logs a state that ordinary use should not reach: a line that says where and when, then the message.

@@ -4,12 +4,17 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string_view>
+
+#include <sys/stat.h>
 
 extern "C" {
 #include <libavutil/aes.h>
@@ -17,10 +22,18 @@ extern "C" {
 
 namespace {
 
-/// Why this thread's last opening refused a file that the opened one refers to; empty when none was.
-thread_local QString t_refusal;
-
 constexpr int kBufferSize = 32 * 1024;
+
+/// How many files one file may name, and those files name in turn, before its streams are known. A
+/// playlist's variants, the first of its parts and its keys come to a few dozen; lists that name lists
+/// without end would otherwise fill the memory.
+constexpr int kMostNamedFiles = 256;
+/// How far into a playlist its variants are looked for; one that is longer is taken to name some.
+constexpr qint64 kLongestScannedList = 16 << 20;
+constexpr QByteArrayView kPlaylistStart = "#EXTM3U";
+constexpr QByteArrayView kUtf8Mark = "\xef\xbb\xbf";
+/// The lines by which a playlist names other playlists rather than parts.
+constexpr std::array<QByteArrayView, 2> kListLines = {"#EXT-X-STREAM-INF", "#EXT-X-MEDIA:"};
 
 constexpr QByteArrayView kFileScheme = "file:";
 /// How FFmpeg names the parts of a playlist that it decrypts, "crypto:" or "crypto+" before the part.
@@ -119,12 +132,91 @@ private:
     bool m_ended = false;
 };
 
+/// A file as the system knows it, whatever name it was reached by.
+using FileIdentity = std::pair<dev_t, ino_t>;
+
+/// None for what is no file of its own, such as text read into memory.
+std::optional<FileIdentity> identityOf(const QIODevice& device)
+{
+    const auto* file = qobject_cast<const QFile*>(&device);
+    struct stat status = {};
+    if (!file || ::fstat(file->handle(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+/// Whether the file is a playlist that names other playlists, the only kind of file that can name itself
+/// through others. The file is read again from its start afterwards.
+bool namesLists(QIODevice& file)
+{
+    if (!file.seek(0))
+        return false;
+    QByteArray head = file.read(kUtf8Mark.size() + kPlaylistStart.size());
+    if (head.startsWith(kUtf8Mark))
+        head.remove(0, kUtf8Mark.size());
+    bool names = false;
+    if (head.startsWith(kPlaylistStart)) {
+        // A line cut by a chunk's end is found whole in the next, which starts a little before it.
+        constexpr qsizetype kOverlap = 32;
+        QByteArray text = head;
+        for (qint64 scanned = 0; !names; scanned += kBufferSize) {
+            if (scanned > kLongestScannedList) {
+                names = true;
+                break;
+            }
+            names =
+                std::ranges::any_of(kListLines, [&text](QByteArrayView line) { return text.contains(line); });
+            const QByteArray next = file.read(kBufferSize);
+            if (next.isEmpty())
+                break;
+            text = text.right(kOverlap) + next;
+        }
+    }
+    file.seek(0);
+    return names;
+}
+
+/// What one opening keeps for every file that the opened one names, for as long as the input lives.
+struct Opening
+{
+    const std::atomic_bool* cancelled = nullptr;
+    /// The streams are to be known by then; the file is played for as long as the user likes.
+    QDeadlineTimer deadline;
+    bool streamsKnown = false;
+    int namedFiles = 0;
+    /// The playlists that name playlists, each of which is read once; the opened file is among them.
+    std::set<FileIdentity> lists;
+    /// Why a file that the opened one names was refused; empty when none was.
+    QString refusal;
+
+    bool gaveUp() const
+    {
+        return (cancelled && cancelled->load()) || (!streamsKnown && deadline.hasExpired());
+    }
+
+    /// False when the file is a playlist of playlists that was read before within this opening.
+    bool admit(QIODevice& file)
+    {
+        if (!namesLists(file))
+            return true;
+        const std::optional<FileIdentity> identity = identityOf(file);
+        return !identity || lists.insert(*identity).second;
+    }
+};
+
+int hasGivenUp(void* opening)
+{
+    return static_cast<const Opening*>(opening)->gaveUp();
+}
+
 /// What an AVIOContext of ours reads from: a file, or what was read of one.
 struct Source
 {
     std::unique_ptr<QIODevice> file;
     std::unique_ptr<Decryption> decryption;
     AVIOInterruptCB interrupt = {}; ///< FFmpeg's own file reading gives up as this says, and so do we.
+    /// Kept by the opened file's own reading, which lives as long as its input.
+    std::unique_ptr<Opening> opening;
 };
 
 int readSource(void* opaque, uint8_t* buffer, int size)
@@ -195,12 +287,15 @@ std::optional<std::pair<QString, bool>> localPathOf(QByteArrayView location)
 int openNamedFile(AVFormatContext* context, AVIOContext** stream, const char* location, int flags,
                   AVDictionary** options)
 {
-    const auto refuse = [](const QString& reason) {
-        t_refusal = reason;
+    Opening& opening = *static_cast<Opening*>(context->opaque);
+    const auto refuse = [&opening](const QString& reason) {
+        opening.refusal = reason;
         return AVERROR(EPERM);
     };
     if (flags & AVIO_FLAG_WRITE)
         return AVERROR(EPERM);
+    if (!opening.streamsKnown && ++opening.namedFiles > kMostNamedFiles)
+        return refuse(QCoreApplication::translate("Media", "The file refers to too many other files."));
     const std::optional<std::pair<QString, bool>> path = localPathOf(location);
     if (!path)
         return refuse(
@@ -217,6 +312,8 @@ int openNamedFile(AVFormatContext* context, AVIOContext** stream, const char* lo
         return AVERROR(EACCES);
     if (!source->file)
         return refuse(fileKindProblem(kind, FileRole::Named));
+    if (!opening.admit(*source->file))
+        return refuse(QCoreApplication::translate("Media", "The file is a list that names itself."));
     if (path->second) {
         source->decryption = Decryption::from(options ? *options : nullptr);
         if (!source->decryption)
@@ -230,11 +327,6 @@ int closeNamedFile(AVFormatContext*, AVIOContext* stream)
 {
     closeContext(stream);
     return 0;
-}
-
-int isCancelled(void* flag)
-{
-    return flag && static_cast<const std::atomic_bool*>(flag)->load();
 }
 
 /// FFmpeg would play any ".txt" or ".idf" as a scrolling terminal.
@@ -280,16 +372,21 @@ namespace {
 
 /// Opens the content as the file at path.
 Av::Input openFrom(const QString& path, std::unique_ptr<QIODevice> content, QString* error,
-                   const std::atomic_bool* cancelled)
+                   const std::atomic_bool* cancelled, std::chrono::milliseconds probeTime)
 {
     // A damaged file would fill standard error; callers say what went wrong in their own words.
     [[maybe_unused]] static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
 
-    const AVIOInterruptCB interrupt = {isCancelled, const_cast<std::atomic_bool*>(cancelled)};
     auto source = std::make_unique<Source>();
+    source->opening = std::make_unique<Opening>();
+    Opening& opening = *source->opening;
+    opening.cancelled = cancelled;
+    opening.deadline.setRemainingTime(probeTime);
+    const AVIOInterruptCB interrupt = {hasGivenUp, &opening};
     source->interrupt = interrupt;
     source->file = std::move(content);
     QIODevice& file = *source->file;
+    opening.admit(file);
     std::unique_ptr<AVIOContext, decltype(&closeContext)> reading(contextOver(std::move(source)),
                                                                   closeContext);
     if (!reading)
@@ -300,7 +397,7 @@ Av::Input openFrom(const QString& path, std::unique_ptr<QIODevice> content, QStr
     context->interrupt_callback = interrupt;
     context->io_open = openNamedFile;
     context->io_close2 = closeNamedFile;
-    t_refusal.clear();
+    context->opaque = &opening;
     AVDictionary* options = nullptr;
     // No protocol at all: every file comes through the callback, so that none is opened past it.
     av_dict_set(&options, "protocol_whitelist", "none", 0);
@@ -317,9 +414,10 @@ Av::Input openFrom(const QString& path, std::unique_ptr<QIODevice> content, QStr
         reading.release();
 
     const bool read = input && avformat_find_stream_info(context, nullptr) >= 0;
+    opening.streamsKnown = true;
     // What a playlist holds once one of its parts was refused is no longer what it says.
-    if (!t_refusal.isEmpty())
-        return failure(error, std::exchange(t_refusal, {}));
+    if (!opening.refusal.isEmpty())
+        return failure(error, opening.refusal);
     if (!opened && isListFormat(probedFormat(file)))
         return failure(error, QCoreApplication::translate(
                                   "Media", "The file is a list of other files, which is not supported."));
@@ -330,13 +428,14 @@ Av::Input openFrom(const QString& path, std::unique_ptr<QIODevice> content, QStr
 
 } // namespace
 
-Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_bool* cancelled)
+Av::Input Av::openInput(const QString& path, QString* error, const std::atomic_bool* cancelled,
+                        std::chrono::milliseconds probeTime)
 {
     FileKind kind = FileKind::Regular;
     std::unique_ptr<QFile> file = openLocalFile(path, &kind);
     if (!file)
         return failure(error, fileKindProblem(kind));
-    return openFrom(path, std::move(file), error, cancelled);
+    return openFrom(path, std::move(file), error, cancelled, probeTime);
 }
 
 Av::Input Av::openContent(const QString& path, const QByteArray& content, QString* error,
@@ -345,7 +444,7 @@ Av::Input Av::openContent(const QString& path, const QByteArray& content, QStrin
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(content);
     buffer->open(QIODevice::ReadOnly);
-    return openFrom(path, std::move(buffer), error, cancelled);
+    return openFrom(path, std::move(buffer), error, cancelled, kProbeTime);
 }
 
 int Av::videoStreamOf(const AVFormatContext& input)

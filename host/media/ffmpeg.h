@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 extern "C" {
@@ -41,12 +42,16 @@ using Codec = std::unique_ptr<AVCodecContext, Releaser<avcodec_free_context>>;
 using Packet = std::unique_ptr<AVPacket, Releaser<av_packet_free>>;
 using Frame = std::unique_ptr<AVFrame, Releaser<av_frame_free>>;
 
+/// How long finding a file's streams may take. A local file's streams are known within a fraction of it.
+constexpr std::chrono::milliseconds kProbeTime{5000};
+
 /// Opens a local file, whatever its name looks like, and reads enough of it to know its streams. Every
-/// byte of it, and of the files that it names, is read through openLocalFile. Null when that fails, with
-/// the reason in error. Reading gives up while cancelled is true; the flag must
-/// outlive the result.
+/// byte of it, and of the files that it names, is read through openLocalFile, within a bounded number of
+/// named files and the probe time. Null when that fails, with the reason in error. Reading gives up while
+/// cancelled is true; the flag must outlive the result.
 KXMMEDIA_EXPORT Input openInput(const QString& path, QString* error = nullptr,
-                                const std::atomic_bool* cancelled = nullptr);
+                                const std::atomic_bool* cancelled = nullptr,
+                                std::chrono::milliseconds probeTime = kProbeTime);
 /// Opens what was read of the local file at path, such as its text made readable, as openInput opens the
 /// file itself. The files that it names are found from the path.
 KXMMEDIA_EXPORT Input openContent(const QString& path, const QByteArray& content, QString* error = nullptr,

@@ -1,7 +1,5 @@
 #include "subtitle/cuedecoder.h"
 
-#include "foundation/kxlog.h"
-
 #include <algorithm>
 #include <span>
 
@@ -31,17 +29,17 @@ QByteArray asUtf8(const QByteArray& text)
 }
 
 /// The cue as far as it can be drawn within a frame, cut where a character begins.
-QByteArray drawable(QByteArray event, std::chrono::milliseconds start)
+QByteArray drawable(QByteArray event, std::chrono::milliseconds start, BoundsLog& log)
 {
     if (event.size() <= kLongestCue)
         return event;
     qsizetype end = kLongestCue;
     while (end > 0 && (event[end] & 0xc0) == 0x80)
         --end;
-    KX_LOG(kLogSource, QString("The cue at %1 ms holds %2 bytes; it is cut to its first %3")
-                           .arg(start.count())
-                           .arg(event.size())
-                           .arg(end));
+    log.add(QString("the cue at %1 ms holds %2 bytes; it is cut to its first %3")
+                .arg(start.count())
+                .arg(event.size())
+                .arg(end));
     event.truncate(end);
     return event;
 }
@@ -56,6 +54,11 @@ std::optional<CueDecoder> CueDecoder::open(const SubtitleSource& source, const s
         return std::nullopt;
     return CueDecoder(std::move(*stream));
 }
+
+CueDecoder::CueDecoder(SubtitleStream stream)
+    : m_stream(std::move(stream))
+    , m_cutCues(std::make_unique<BoundsLog>(kLogSource, "cues are longer than a frame can draw"))
+{}
 
 QByteArray CueDecoder::header() const
 {
@@ -72,14 +75,16 @@ std::optional<SubtitleCue> CueDecoder::next()
 {
     while (m_decoded.isEmpty()) {
         const std::optional<SubtitleStream::Decoded> decoded = m_stream.next();
-        if (!decoded)
+        if (!decoded) {
+            m_cutCues->write();
             return std::nullopt;
+        }
         const AVSubtitle& subtitle = *decoded->subtitle;
         const milliseconds end = decoded->time + milliseconds(subtitle.end_display_time);
         for (const AVSubtitleRect* rect : std::span(subtitle.rects, subtitle.num_rects)) {
             if (rect->ass)
-                m_decoded.append(
-                    {decoded->start, end - decoded->start, drawable(asUtf8(rect->ass), decoded->start)});
+                m_decoded.append({decoded->start, end - decoded->start,
+                                  drawable(asUtf8(rect->ass), decoded->start, *m_cutCues)});
         }
     }
     return m_decoded.takeFirst();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "subtitle/attachedfonts.h"
+#include "subtitle/boundslog.h"
 #include "subtitle/subtitlestream.h"
 
 /// Reads the cues of a text track one by one, in the order of the file.
@@ -20,10 +21,10 @@ public:
     std::optional<SubtitleCue> next();
 
 private:
-    explicit CueDecoder(SubtitleStream stream)
-        : m_stream(std::move(stream))
-    {}
+    explicit CueDecoder(SubtitleStream stream);
 
     SubtitleStream m_stream;
     QList<SubtitleCue> m_decoded; ///< A packet may hold several.
+    /// Told once the track is read, or its reading is broken off; apart, since the decoder is moved.
+    std::unique_ptr<BoundsLog> m_cutCues;
 };

@@ -1,6 +1,6 @@
 #include "subtitle/scriptbounds.h"
 
-#include "foundation/kxlog.h"
+#include "subtitle/boundslog.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -304,9 +304,10 @@ private:
 
 namespace ScriptBounds {
 
-void boundStyles(ASS_Track& track)
+void boundStyles(ASS_Track& track, bool logged)
 {
     const double height = heightOf(track);
+    BoundsLog log(kLogSource, "styles ask for more than a subtitle needs");
     for (ASS_Style& style : std::span(track.styles, track.n_styles)) {
         QStringList changes;
         const auto bound = [&](const char* field, double& value, double largest) {
@@ -319,25 +320,29 @@ void boundStyles(ASS_Track& track)
         bound("ScaleX", style.ScaleX, kTallestGlyph * height / std::max(style.FontSize, 1e-9));
         bound("ScaleY", style.ScaleY, kTallestGlyph * height / std::max(style.FontSize, 1e-9));
         bound("Outline", style.Outline, kWidestStroke * height);
-        if (!changes.isEmpty()) {
-            KX_LOG(kLogSource,
-                   QString("The style %1 of a script %2 high asks for more than a subtitle needs: %3")
-                       .arg(QString::fromUtf8(style.Name))
-                       .arg(height)
-                       .arg(changes.join(", ")));
+        if (!changes.isEmpty() && logged) {
+            log.add(QString("the style %1 of a script %2 high asks for more than a subtitle needs: %3")
+                        .arg(QString::fromUtf8(style.Name))
+                        .arg(height)
+                        .arg(changes.join(", ")));
         }
     }
 }
 
-double boundEvent(const ASS_Track& track, ASS_Event& event)
+BoundsLog boundedEvents()
+{
+    return {kLogSource, "cues ask for more than a subtitle needs"};
+}
+
+double boundEvent(const ASS_Track& track, ASS_Event& event, BoundsLog& log)
 {
     if (!event.Text || track.n_styles == 0)
         return 0;
     EventBounds bounds(track, event);
     if (bounds.apply()) {
-        KX_LOG(kLogSource, QString("The cue at %1 ms asks for more than a subtitle needs: %2")
-                               .arg(event.Start)
-                               .arg(bounds.changes().join(", ")));
+        log.add(QString("the cue at %1 ms asks for more than a subtitle needs: %2")
+                    .arg(event.Start)
+                    .arg(bounds.changes().join(", ")));
         free(event.Text);
         event.Text = strdup(bounds.text().constData());
     }

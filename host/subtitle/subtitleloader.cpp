@@ -39,8 +39,11 @@ void SubtitleLoader::readAll(Decoder& decoder, QList<Item>& waiting,
     };
     while (!m_cancelled) {
         std::optional<Item> item = decoder.next();
-        if (!item)
+        if (!item) {
+            // After any items still waiting, which are handed over by a call queued before this one.
+            QMetaObject::invokeMethod(this, [this] { emit trackRead(); });
             return;
+        }
         const QMutexLocker locker(&m_mutex);
         // One call takes all that are waiting, so a flood of cues does not flood the event loop.
         if (waiting.isEmpty())

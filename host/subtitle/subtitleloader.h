@@ -27,6 +27,8 @@ signals:
     void cuesRead(const QList<SubtitleCue>& cues);
     /// Of a track of pictures, which has no header.
     void picturesRead(const QList<SubtitlePicture>& pictures);
+    /// Comes after the last cues or pictures, once the whole track is read.
+    void trackRead();
 
 private:
     void read(const SubtitleSource& source);

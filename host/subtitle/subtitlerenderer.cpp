@@ -130,12 +130,12 @@ SubtitleImage compose(const ASS_Image* layers)
 }
 
 /// A track with the header's styles, bounded, and no events.
-Track trackOf(ASS_Library* library, const QByteArray& header)
+Track trackOf(ASS_Library* library, const QByteArray& header, bool logged = true)
 {
     Track track(ass_new_track(library));
     ass_set_check_readorder(track.get(), false); // No cue is read twice.
     ass_process_codec_private(track.get(), QByteArray(header).data(), int(header.size()));
-    ScriptBounds::boundStyles(*track);
+    ScriptBounds::boundStyles(*track, logged);
     return track;
 }
 
@@ -189,7 +189,8 @@ struct SubtitleRenderer::Ass
     QList<double> cover; ///< Of each event's words, in pictures.
     Track crowd;         ///< What is drawn of a moment with more cues than can be drawn; null until one.
     QList<int> crowded;  ///< The events in the crowd.
-    QList<int> cut;      ///< What was last drawn of a moment with too much on show.
+    BoundsLog boundedEvents = ScriptBounds::boundedEvents();
+    bool crowdLogged = false; ///< Only the track's first crowded moment is told.
 
     struct Shown
     {
@@ -220,7 +221,7 @@ SubtitleRenderer::Ass::Shown SubtitleRenderer::Ass::shownAt(long long time)
     }
     if (shown.size() == onShow)
         return {shown};
-    if (shown != std::exchange(cut, shown)) {
+    if (!std::exchange(crowdLogged, true)) {
         KX_LOG(kLogSource, QString("At %1 ms %2 cues are on show, with %3 bytes; the first %4 are drawn")
                                .arg(time)
                                .arg(onShow)
@@ -233,7 +234,7 @@ SubtitleRenderer::Ass::Shown SubtitleRenderer::Ass::shownAt(long long time)
 ASS_Track* SubtitleRenderer::Ass::crowdOf(const QList<int>& events)
 {
     if (!crowd)
-        crowd = trackOf(library.get(), header);
+        crowd = trackOf(library.get(), header, false); // Its styles are the track's, told already.
     if (events != std::exchange(crowded, events))
         copyEvents(*track, events, *crowd);
     return crowd.get();
@@ -268,8 +269,14 @@ void SubtitleRenderer::addCues(const QList<SubtitleCue>& cues)
         ass_process_chunk(&track, cue.event.data(), int(cue.event.size()), cue.start.count(),
                           cue.duration.count());
         while (m_ass->cover.size() < track.n_events)
-            m_ass->cover << ScriptBounds::boundEvent(track, track.events[m_ass->cover.size()]);
+            m_ass->cover << ScriptBounds::boundEvent(track, track.events[m_ass->cover.size()],
+                                                     m_ass->boundedEvents);
     }
+}
+
+void SubtitleRenderer::endCues()
+{
+    m_ass->boundedEvents.write();
 }
 
 SubtitleImage SubtitleRenderer::render(std::chrono::milliseconds time, const QSize& picture,

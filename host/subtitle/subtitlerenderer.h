@@ -42,6 +42,9 @@ public:
     ~SubtitleRenderer();
 
     void addCues(const QList<SubtitleCue>& cues);
+    /// The track has no more cues: what was bounded of them is logged, in one entry. Without this call
+    /// that entry is written when the renderer goes.
+    void endCues();
 
     /// For a frame that shows the whole picture. While the text stays the same, the images share
     /// their data. Without a style the track has its own.

@@ -14,9 +14,10 @@
 
 namespace {
 
-QString logPath()
+QString logPath(int file = 1)
 {
-    return QDir::tempPath() + '/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".1.log";
+    return QDir::tempPath() + '/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+           + QString(".%1.log").arg(file);
 }
 
 } // namespace
@@ -54,7 +55,8 @@ void KxTest::init()
 
     KxApplication::pref()->clear();
     KxApplication::setSkin(std::nullopt);
-    QFile::remove(logPath());
+    QFile::remove(logPath(1));
+    QFile::remove(logPath(2));
     KxEffectModel::InitEffectModel(hostCatalogue());
     KxHostMode::s_appfor = KxHostMode::ConversionTask;
     ConvertTaskProductInfo::instance()->setLine(ConvertTaskProductInfo::Line::FileConversion);

@@ -29,6 +29,14 @@ QByteArray manifestOf(const QString& part)
            + part.toUtf8() + "</BaseURL></Representation></AdaptationSet></Period></MPD>";
 }
 
+QByteArray masterListOf(const QString& variant)
+{
+    return "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\n" + variant.toUtf8() + '\n';
+}
+
+/// More playlists, each naming the next, than any file needs.
+constexpr int kNestedLists = 300;
+
 } // namespace
 
 RefusedFiles::RefusedFiles()
@@ -78,7 +86,16 @@ RefusedFiles::RefusedFiles()
          "The file refers to a pipe, a device or a socket, not to a regular file."},
         {"playlist naming a device by a video's name", write("zeros.mp4", playlistOf("zeros.ts")),
          "The file refers to a pipe, a device or a socket, not to a regular file."},
+        {"playlist naming itself", write("self.m3u8", masterListOf("self.m3u8")),
+         "The file is a list that names itself."},
+        {"playlists naming each other", write("first.m3u8", masterListOf("second.m3u8")),
+         "The file is a list that names itself."},
+        {"playlists naming playlists", write("nested0.m3u8", masterListOf("nested1.m3u8")),
+         "The file refers to too many other files."},
     };
+    write("second.m3u8", masterListOf("first.m3u8"));
+    for (int list = 1; list < kNestedLists; ++list)
+        write(QString("nested%1.m3u8").arg(list), masterListOf(QString("nested%1.m3u8").arg(list + 1)));
 }
 
 RefusedFiles::~RefusedFiles()

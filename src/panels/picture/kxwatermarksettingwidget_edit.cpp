@@ -127,6 +127,8 @@ QString KxWatermarkSettingWidget::addPicture(const QString& path)
         return fileKindProblem(file.kind);
     case WatermarkFile::Refusal::TooLarge:
         return tr("The selected picture is too large, please choose a smaller one.");
+    case WatermarkFile::Refusal::RefersToOtherFiles:
+        return tr("The selected picture refers to other files, please choose one that holds all it shows.");
     case WatermarkFile::Refusal::NoPicture:
         return tr("The selected file is not a valid picture file, please choose another one.");
     }

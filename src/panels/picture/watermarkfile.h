@@ -8,7 +8,7 @@
 /// A picture file that can serve as a watermark, or why it cannot.
 struct WatermarkFile
 {
-    enum class Refusal { None, NoRegularFile, TooLarge, NoPicture };
+    enum class Refusal { None, NoRegularFile, TooLarge, RefersToOtherFiles, NoPicture };
 
     QSize size;
     QString format; ///< Empty unless the file loads only when its format is named.

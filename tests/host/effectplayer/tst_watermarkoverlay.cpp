@@ -1,4 +1,5 @@
 #include "effectplayer/watermarkoverlay.h"
+#include "support/hostilepictures.h"
 #include "support/kxtest.h"
 #include "support/refusedfiles.h"
 #include "support/testmodel.h"
@@ -69,6 +70,21 @@ private slots:
             video.add(pictureRow({300, 40, 20, 20}, {8, 8}, writePicture("logo.png", {8, 8})));
             QCOMPARE(inkOf(video.draw()), QRect(300, 40, 20, 20));
         }
+    }
+
+    void aStoredPictureThatRefersToOtherFilesIsLeftOut()
+    {
+        const HostilePictures hostile;
+        const HangGuard guard("Drawing the watermarks");
+        for (const HostilePictures::File& file : hostile.referring()) {
+            OverlayFixture video;
+            video.add(pictureRow({100, 40, 40, 30}, {40, 30}, file.path));
+            video.add(pictureRow({300, 40, 40, 30}, {40, 30}, hostile.selfContained()));
+            QVERIFY2(inkOf(video.draw()) == QRect(300, 40, 40, 30), file.row);
+        }
+        OverlayFixture video;
+        video.add(pictureRow({300, 40, 40, 30}, {40, 30}, hostile.selfContained()));
+        QCOMPARE(video.draw().pixelColor(311, 41), QColor(Qt::green));
     }
 
     void picturesLieInTheirPlaceInsideTheFrame()

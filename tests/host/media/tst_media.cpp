@@ -1,3 +1,4 @@
+#include "media/ffmpeg.h"
 #include "media/mediaprobe.h"
 #include "media/soundreader.h"
 #include "media/sourceindex.h"
@@ -50,6 +51,7 @@ private slots:
     void onlyRegularFilesAreOpenedNamedOnesIncluded_data();
     void onlyRegularFilesAreOpenedNamedOnesIncluded();
     void aFileSwappedForAPipeIsRefusedAtOnce();
+    void findingTheStreamsEndsByTheProbeTime();
     void anEncryptedLocalPlaylistPlays();
     void seekingFindsTheExactFrame_data();
     void seekingFindsTheExactFrame();
@@ -153,6 +155,14 @@ void MediaTest::aFileSwappedForAPipeIsRefusedAtOnce()
     QVERIFY2(ended, "An opening waited for the pipe.");
     const QStringList outcomes = opening.get();
     QCOMPARE(QSet<QString>(outcomes.begin(), outcomes.end()), (QSet<QString>{"Opened.", kPipeRefusal}));
+}
+
+void MediaTest::findingTheStreamsEndsByTheProbeTime()
+{
+    QString error;
+    QVERIFY(!Av::openInput(clipPath("counter.mkv"), &error, nullptr, 0ms));
+    QCOMPARE(error, "The file cannot be read.");
+    QVERIFY(Av::openInput(clipPath("counter.mkv"), &error));
 }
 
 void MediaTest::anEncryptedLocalPlaylistPlays()

@@ -211,6 +211,7 @@ struct ReadTrack : QObject
                 [this](const QByteArray& header) { renderer = std::make_unique<SubtitleRenderer>(header); });
         connect(&loader, &SubtitleLoader::cuesRead, this,
                 [this](const QList<SubtitleCue>& cues) { renderer->addCues(cues); });
+        connect(&loader, &SubtitleLoader::trackRead, this, [this] { renderer->endCues(); });
     }
 
     /// The texts that libass lays out at that time; none before the track's header has been read.
@@ -442,7 +443,8 @@ private slots:
         QCOMPARE(track.handedAt(1240ms), handed);
         // The track's own style comes after the one that libass starts every track with.
         QCOMPARE(track.renderer->handed().styleSizes.value(1), style);
-        QVERIFY2(logText().contains(QString::fromLatin1(logged)), qPrintable(logText()));
+        // Told once the whole track is read.
+        QTRY_VERIFY2(logText().contains(QString::fromLatin1(logged)), qPrintable(logText()));
 
         // The user's style is given the words alone, one line for each cue.
         SubtitleStyle user;
@@ -525,6 +527,47 @@ private slots:
         QCOMPARE(renderer.handed().texts, texts.first(drawn));
     }
 
+    void aTrackLogsWhatItBoundsOnceForEachKind_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("entry");
+        QByteArray styles =
+            "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n[V4+ Styles]\n"
+            "Format: Name, Fontname, Fontsize, ScaleX, ScaleY, Spacing, Outline, Shadow\n";
+        for (int style = 0; style < 5000; ++style)
+            styles += "Style: S" + QByteArray::number(style) + ",DejaVu Sans,99999,100,100,0,2,1\n";
+        styles +=
+            "\n[Events]\nFormat: Layer, Start, End, Style, Text\nDialogue: 0,0:00:00.00,0:00:10.00,S0,W\n";
+        QByteArray longCues;
+        for (const int cue : {1, 2, 3})
+            longCues += QByteArray::number(cue) + "\n00:00:0" + QByteArray::number(cue) + ",000 --> 00:00:0"
+                        + QByteArray::number(cue) + ",500\n" + QByteArray(5000, 'W') + "\n\n";
+
+        QTest::newRow("styles") << styles << "styles ask for more than a subtitle needs"
+                                << "5000 styles ask for more than a subtitle needs; the first: the style S0 "
+                                   "of a script 360 high asks for more than a subtitle needs: Fontsize 99999";
+        QTest::newRow("cues")
+            << assScript(kPlainStyle, QByteArrayList(2000, R"({\fs100000}W)"))
+            << "cues ask for more than a subtitle needs"
+            << "2000 cues ask for more than a subtitle needs; the first: the cue at 0 ms asks "
+               "for more than a subtitle needs: \\fs100000";
+        QTest::newRow("long cues")
+            << longCues << "cues are longer than a frame can draw"
+            << "3 cues are longer than a frame can draw; the first: the cue at 1000 ms "
+               "holds 5022 bytes; it is cut to its first 4096";
+    }
+    void aTrackLogsWhatItBoundsOnceForEachKind()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, kind);
+        QFETCH(QString, entry);
+        Fixture f(content);
+        // The track is read once it is to be drawn.
+        QTRY_VERIFY2((f.layer(), logText().contains(entry)), qPrintable(logText().left(2000)));
+        QCOMPARE(logText().count(kind), 1);
+    }
+
     void cuesDrawAsLibassDrawsThemWithinBounds_data()
     {
         QTest::addColumn<QByteArrayList>("events");
@@ -549,6 +592,7 @@ private slots:
         for (const QByteArray& event : events)
             cues << SubtitleCue{1000ms, 2000ms, event};
         renderer.addCues(cues);
+        renderer.endCues();
         for (const auto time : {1000ms, 1500ms, 2900ms}) {
             for (const QSize frame : {kSurface, QSize(1920, 1080)}) {
                 const SubtitleImage image = renderer.render(time, kPicture, frame, std::nullopt);

@@ -3,6 +3,7 @@
 #include "framework/widgets/qtcolorcombobox.h"
 #include "panels/picture/kxwatermarksettingwidget.h"
 #include "support/expectedboxes.h"
+#include "support/hostilepictures.h"
 #include "support/refusedfiles.h"
 #include "support/settingsmenu.h"
 #include "support/testmodel.h"
@@ -23,6 +24,7 @@ using namespace WatermarkKey;
 namespace {
 
 constexpr char kNoPicture[] = "The selected file is not a valid picture file, please choose another one.";
+constexpr char kTooLarge[] = "The selected picture is too large, please choose a smaller one.";
 
 struct PanelFixture
 {
@@ -276,7 +278,34 @@ private slots:
         const QString path = QDir::temp().filePath("huge.png");
         QVERIFY(huge.save(path));
         PanelFixture wm;
-        wm.addPictures({path}, "The selected picture is too large, please choose a smaller one.");
+        wm.addPictures({path}, kTooLarge);
+        QCOMPARE(wm.rowCount(), 0);
+    }
+
+    void aPictureThatRefersToOtherFilesIsRefused_data() { HostilePictures::addRows(m_hostile.referring()); }
+    void aPictureThatRefersToOtherFilesIsRefused()
+    {
+        QFETCH(QString, path);
+        const HangGuard guard("Adding a picture");
+        PanelFixture wm;
+        wm.addPictures({path},
+                       "The selected picture refers to other files, please choose one that holds all it "
+                       "shows.");
+        QCOMPARE(wm.rowCount(), 0);
+        wm.addPictures({m_hostile.selfContained()});
+        QCOMPARE(wm.size(), QSize(40, 30));
+    }
+
+    void aFileFarLargerThanItsPictureIsRefusedAtOnce_data()
+    {
+        HostilePictures::addRows(m_hostile.longTailed());
+    }
+    void aFileFarLargerThanItsPictureIsRefusedAtOnce()
+    {
+        QFETCH(QString, path);
+        const HangGuard guard("Adding a picture");
+        PanelFixture wm;
+        wm.addPictures({path}, kTooLarge);
         QCOMPARE(wm.rowCount(), 0);
     }
 
@@ -519,6 +548,7 @@ private slots:
 
 private:
     const RefusedFiles m_refused;
+    const HostilePictures m_hostile;
 };
 
 KX_TEST_MAIN(WatermarkPanelTest)
