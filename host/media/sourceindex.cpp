@@ -42,6 +42,11 @@ bool hasSampleTable(std::string_view format)
     return format.find("mov") != std::string_view::npos || format.find("mp4") != std::string_view::npos;
 }
 
+/// While held, readings in the background wait between two packets.
+std::mutex g_holdMutex;
+std::condition_variable g_released;
+bool g_held = false;
+
 QString keyOf(const QFileInfo& file)
 {
     return QString("%1|%2|%3")
@@ -243,7 +248,11 @@ public:
     {}
     ~Reading()
     {
-        m_state->stop = true;
+        {
+            const std::lock_guard lock(g_holdMutex);
+            m_state->stop = true;
+        }
+        g_released.notify_all();
         m_thread.join();
     }
 
@@ -279,6 +288,10 @@ bool SourceIndex::Reading::readPackets(State& state, AVFormatContext& input, int
 {
     const Av::Packet packet(av_packet_alloc());
     while (!state.stop && !(cancelled && *cancelled)) {
+        if (!firstGroupOnly) {
+            std::unique_lock hold(g_holdMutex);
+            g_released.wait(hold, [&] { return !g_held || state.stop; });
+        }
         if (av_read_frame(&input, packet.get()) < 0) {
             const std::lock_guard lock(state.mutex);
             if (state.table.packets.empty())
@@ -561,6 +574,15 @@ int SourceIndex::stream() const
 {
     const std::lock_guard lock(m_state->mutex);
     return m_state->table.stream;
+}
+
+void SourceIndex::holdReadings(bool held)
+{
+    {
+        const std::lock_guard lock(g_holdMutex);
+        g_held = held;
+    }
+    g_released.notify_all();
 }
 
 QString SourceIndex::cacheFolder()

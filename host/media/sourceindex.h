@@ -121,8 +121,11 @@ public:
     std::optional<qint64> packetAt(qint64 position) const;
     int stream() const;
 
-    /// Where kept indexes go; for tests, which must not write into the user's own cache.
+    /// Where kept indexes go: the desktop's cache folder of the user.
     static QString cacheFolder();
+    /// Holds every reading in the background between two packets while held is true, so that a test can
+    /// tell what comes before an index is whole.
+    static void holdReadings(bool held);
 
 private:
     struct State;

@@ -9,7 +9,6 @@
 #include "support/testclips.h"
 
 #include <QColor>
-#include <QProcess>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -149,17 +148,6 @@ QByteArray withSoftPulldown(QByteArray stream)
         }
     }
     return stream;
-}
-
-/// A new file that FFmpeg makes with these arguments.
-QString madeByFfmpeg(const QStringList& arguments, const QString& suffix)
-{
-    const QString made = QDir::temp().filePath(QUuid::createUuid().toString() + suffix);
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error"} + arguments + QStringList{made});
-    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
-        qFatal("Cannot make %s: %s", qPrintable(made), ffmpeg.readAllStandardError().constData());
-    return made;
 }
 
 /// The film with soft pulldown in a VOB with AC-3 sound, stamped by FFmpeg as the flags say.
