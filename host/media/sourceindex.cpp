@@ -59,14 +59,18 @@ QString keyOf(const QFileInfo& file)
 class FieldPairing
 {
 public:
-    explicit FieldPairing(AVCodecID codec)
+    explicit FieldPairing(const AVCodecParameters& parameters)
     {
-        if (codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_HEVC) {
-            m_parser.reset(av_parser_init(codec));
-            m_context.reset(avcodec_alloc_context3(nullptr));
-            if (m_parser)
-                m_parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        if (parameters.codec_id != AV_CODEC_ID_H264 && parameters.codec_id != AV_CODEC_ID_HEVC)
+            return;
+        // With the stream's own parameters, so that packets that only give their lengths are understood.
+        m_context.reset(avcodec_alloc_context3(nullptr));
+        m_parser.reset(av_parser_init(parameters.codec_id));
+        if (!m_context || !m_parser || avcodec_parameters_to_context(m_context.get(), &parameters) < 0) {
+            m_parser.reset();
+            return;
         }
+        m_parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
     }
 
     bool isSecondField(const AVPacket& packet)
@@ -171,6 +175,8 @@ void SourceIndex::State::add(Packet packet, std::optional<qint64> presentation)
                 ++neverReturned;
         }
     }
+    if (presentation)
+        table.firstShown = std::min(table.firstShown.value_or(*presentation), *presentation);
     table.packets.push_back(packet);
     const qint64 stamp = packet.stamp();
     groupLowest = std::min(groupLowest.value_or(stamp), stamp);
@@ -206,6 +212,13 @@ void SourceIndex::State::endGroup()
 
 void SourceIndex::State::finish()
 {
+    // A stream that flags no key frame is decoded from its start.
+    if (keys.empty() && !table.packets.empty()) {
+        keys.push_back(0);
+        countedBefore.push_back(0);
+        keyHasLeading.push_back(false);
+        neverReturned = 0;
+    }
     endGroup();
     if (!firstGroupKnown) {
         firstGroupKnown = true;
@@ -372,6 +385,7 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
         state->table.timeBaseNumerator = kept->timeBaseNumerator;
         state->table.timeBaseDenominator = kept->timeBaseDenominator;
         state->table.fileStart = kept->fileStart;
+        state->table.firstShown = kept->firstShown;
         state->table.packets.reserve(kept->packets.size());
         // Leading pictures were told by the stamps when it was read, and are in the packets' flags.
         for (const Packet& each : kept->packets)
@@ -399,9 +413,9 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
     else if (input->duration > 0)
         state->expectedDuration = Time(input->duration);
     state->presentationStampsAllowed = !stampsByDecoding(input->iformat->name);
-    state->fields = std::make_unique<FieldPairing>(stream.codecpar->codec_id);
+    state->fields = std::make_unique<FieldPairing>(*stream.codecpar);
 
-    if (hasSampleTable(input->iformat->name) && readSampleTable(*state, stream)) {
+    if (hasSampleTable(input->iformat->name) && readSampleTable(*state, *input, stream)) {
         std::shared_ptr<const SourceIndex> index(new SourceIndex(state, nullptr));
         keep(state);
         return index;
@@ -421,7 +435,7 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
     return index;
 }
 
-bool SourceIndex::readSampleTable(State& state, const AVStream& stream)
+bool SourceIndex::readSampleTable(State& state, AVFormatContext& input, const AVStream& stream)
 {
     // The container's own table of samples, which FFmpeg read on opening, holds every packet: key frames,
     // discarded ones and where each lies. Its stamps are those of decoding, whose span is that of showing.
@@ -439,6 +453,17 @@ bool SourceIndex::readSampleTable(State& state, const AVStream& stream)
         state.add(Packet(sample.timestamp, sample.pos, flags), std::nullopt);
     }
     state.finish();
+    // The table holds no stamps of showing; those of the first group tell where the pictures start.
+    const Av::Packet packet(av_packet_alloc());
+    for (int keys = 0; av_read_frame(&input, packet.get()) >= 0;) {
+        const bool video = packet->stream_index == stream.index;
+        if (video && (packet->flags & AV_PKT_FLAG_KEY) && ++keys > 1)
+            break;
+        if (video && packet->pts != AV_NOPTS_VALUE)
+            state.table.firstShown =
+                std::min<qint64>(state.table.firstShown.value_or(packet->pts), packet->pts);
+        av_packet_unref(packet.get());
+    }
     return true;
 }
 
@@ -472,7 +497,9 @@ qint64 SourceIndex::frameCount() const
 Time SourceIndex::start() const
 {
     const std::lock_guard lock(m_state->mutex);
-    return m_state->lowest ? m_state->sinceStart(*m_state->lowest) : Time{};
+    const std::optional<qint64> first =
+        m_state->table.firstShown ? m_state->table.firstShown : m_state->lowest;
+    return first ? m_state->sinceStart(*first) : Time{};
 }
 
 FrameRate SourceIndex::rate() const

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+struct AVFormatContext;
 struct AVStream;
 
 /// The video frames of a file as a script engine's source makes a clip of them. Frame k is the
@@ -63,6 +64,9 @@ public:
         int timeBaseNumerator = 0;
         int timeBaseDenominator = 1;
         qint64 fileStart = 0; ///< Microseconds, as the file's start time, which stamps are counted from.
+        /// The earliest stamp at which a picture is shown, where the packets tell it, as the sound starts
+        /// there.
+        std::optional<qint64> firstShown;
         std::vector<Packet> packets;
 
         bool operator==(const Table&) const = default;
@@ -71,12 +75,12 @@ public:
     /// Where to start decoding so that the picture of a frame can be counted out, once the frame is known.
     struct Way
     {
-        qint64 firstPacket = 0; ///< A key packet, where decoding starts.
-        qint64 countedFrom = 0; ///< Pictures made of packets before this one are dropped.
-        qint64 firstRank = 0;   ///< The place among the returned pictures of the first one that is kept.
-        qint64 rank = 0;        ///< The place of the wanted picture among them.
-        qint64 firstPosition = -1;
-        qint64 firstStamp = 0;
+        qint64 firstPacket = 0;    ///< A key packet, where decoding starts.
+        qint64 countedFrom = 0;    ///< Pictures made of packets before this one are dropped.
+        qint64 firstRank = 0;      ///< The place among the returned pictures of the first one that is kept.
+        qint64 rank = 0;           ///< The place of the wanted picture among them.
+        qint64 firstPosition = -1; ///< Of the first packet in the file, for a jump to it.
+        qint64 firstStamp = 0;     ///< Likewise, in the stream's time base.
     };
 
     /// Null when the file cannot be read or has no video, and while cancelled is true. It returns once the
@@ -96,7 +100,7 @@ public:
     std::optional<double> progress() const;
 
     qint64 frameCount() const;
-    /// Where the engine starts the file's sound, since the file's start: the earliest stamp of a picture.
+    /// Where the engine starts the file's sound, since the file's start: where the first picture is shown.
     Time start() const;
     FrameRate rate() const;
     /// How long the clip lasts at its rate, whatever the stamps and the other streams say.
@@ -106,6 +110,7 @@ public:
     Time timeOfFrame(qint64 frame) const;
     /// The frame that is on show at that time, which is the last beyond the end.
     qint64 frameAt(Time time) const;
+    /// The same at a rate and count of frames that a reader holds to until it announces new ones.
     static Time timeOfFrame(qint64 frame, FrameRate rate);
     static qint64 frameAt(Time time, FrameRate rate, qint64 frameCount);
 
@@ -132,7 +137,7 @@ private:
     class Reading;
 
     SourceIndex(std::shared_ptr<State> state, std::shared_ptr<Reading> reading);
-    static bool readSampleTable(State& state, const AVStream& stream);
+    static bool readSampleTable(State& state, AVFormatContext& input, const AVStream& stream);
     /// On disk and among the recent ones in memory, once whole.
     static void keep(const std::shared_ptr<State>& state);
 

@@ -17,6 +17,8 @@ constexpr quint32 kVersion = 1;
 constexpr qint64 kMostBytes = 128 * 1024 * 1024;
 constexpr qint64 kMostPackets = 100'000'000;
 constexpr auto kCheck = QCryptographicHash::Sha256;
+// Packets are written as they lie in memory; a change of their layout needs a new version.
+static_assert(sizeof(SourceIndex::Packet) == 16 && std::is_trivially_copyable_v<SourceIndex::Packet>);
 
 QByteArray identityOf(const QFileInfo& file)
 {
@@ -68,7 +70,12 @@ std::optional<SourceIndex::Table> load(const QFileInfo& file)
     in >> magic >> version >> identity;
     if (magic != kMagic || version != kVersion || identity != identityOf(file))
         return std::nullopt;
-    in >> table.stream >> table.timeBaseNumerator >> table.timeBaseDenominator >> table.fileStart >> count;
+    bool shown = false;
+    qint64 firstShown = 0;
+    in >> table.stream >> table.timeBaseNumerator >> table.timeBaseDenominator >> table.fileStart >> shown
+        >> firstShown >> count;
+    if (shown)
+        table.firstShown = firstShown;
     if (in.status() != QDataStream::Ok || count <= 0 || count > kMostPackets || table.timeBaseNumerator <= 0
         || table.timeBaseDenominator <= 0)
         return std::nullopt;
@@ -92,7 +99,8 @@ void store(const QFileInfo& file, const SourceIndex::Table& table)
     {
         QDataStream out(&bytes, QIODevice::WriteOnly);
         out << kMagic << kVersion << identityOf(file) << table.stream << table.timeBaseNumerator
-            << table.timeBaseDenominator << table.fileStart << qint64(table.packets.size());
+            << table.timeBaseDenominator << table.fileStart << table.firstShown.has_value()
+            << table.firstShown.value_or(0) << qint64(table.packets.size());
         out.writeRawData(reinterpret_cast<const char*>(table.packets.data()),
                          int(table.packets.size() * sizeof(SourceIndex::Packet)));
     }

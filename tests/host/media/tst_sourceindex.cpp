@@ -54,7 +54,7 @@ struct HeldReadings
 /// A file's frames as a kept index lists them, each one a key frame.
 SourceIndex::Table tableOf(int frames)
 {
-    SourceIndex::Table table{0, 1, 25, 0, {}};
+    SourceIndex::Table table{0, 1, 25, 0, 0, {}};
     for (int frame = 0; frame < frames; ++frame)
         table.packets.emplace_back(frame, 100 * frame,
                                    quint8(SourceIndex::Packet::Key | SourceIndex::Packet::Counted));
