@@ -61,7 +61,9 @@ class FieldPairing
 public:
     explicit FieldPairing(const AVCodecParameters& parameters)
     {
-        if (parameters.codec_id != AV_CODEC_ID_H264 && parameters.codec_id != AV_CODEC_ID_HEVC)
+        // The decoder makes one picture of an H.264 pair of fields, but one of each HEVC field, which thus
+        // counts as a frame of its own.
+        if (parameters.codec_id != AV_CODEC_ID_H264)
             return;
         // With the stream's own parameters, so that packets that only give their lengths are understood.
         m_context.reset(avcodec_alloc_context3(nullptr));
