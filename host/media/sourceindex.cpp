@@ -110,6 +110,7 @@ struct SourceIndex::State
     QFileInfo file;
     Table table;
     bool whole = false;
+    bool damaged = false; ///< Whole only as far as it could be read.
     qint64 fileSize = 0;
     qint64 readUpTo = 0;     ///< Bytes, for the progress.
     Time expectedDuration{}; ///< Of the video, as the container says, for the estimated count.
@@ -307,10 +308,12 @@ bool SourceIndex::Reading::readPackets(State& state, AVFormatContext& input, int
             std::unique_lock hold(g_holdMutex);
             g_released.wait(hold, [&] { return !g_held || state.stop; });
         }
-        if (av_read_frame(&input, packet.get()) < 0) {
+        if (const int result = av_read_frame(&input, packet.get()); result < 0) {
             const std::lock_guard lock(state.mutex);
             if (state.table.packets.empty())
                 return false;
+            // What could be read is used, so that no reader waits for ever, but only the whole file is kept.
+            state.damaged = result != AVERROR_EOF;
             state.finish();
             state.grown.notify_all();
             return true;
@@ -398,7 +401,8 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
         return index;
     }
 
-    Av::Input input = Av::openInput(path, nullptr, cancelled);
+    // The reading goes on in the background after the caller's flag may be gone, so the input has none.
+    Av::Input input = Av::openInput(path);
     const int video = input ? Av::videoStreamOf(*input) : -1;
     if (video < 0)
         return nullptr;
@@ -471,6 +475,8 @@ bool SourceIndex::readSampleTable(State& state, AVFormatContext& input, const AV
 
 void SourceIndex::keep(const std::shared_ptr<State>& state)
 {
+    if (state->damaged)
+        return;
     SourceIndexStore::store(state->file, state->table);
     keepRecent(state->key, std::shared_ptr<const SourceIndex>(new SourceIndex(state, nullptr)));
 }

@@ -109,6 +109,23 @@ private slots:
         QVERIFY(QFile::exists(SourceIndexStore::pathOf(QFileInfo(source))));
     }
 
+    void anIndexOutlivesTheCancelOfItsFirstReader()
+    {
+        const QString source = longSource(".avi");
+        std::shared_ptr<const SourceIndex> index;
+        {
+            const HeldReadings held;
+            auto cancelled = std::make_unique<std::atomic_bool>(false);
+            index = SourceIndex::read(source, cancelled.get());
+            // The script that read it is closed, while another still holds the index.
+            *cancelled = true;
+            cancelled.reset();
+        }
+        QTRY_VERIFY(index->isFinal());
+        QCOMPARE(index->frameCount(), kLongFrames);
+        QCOMPARE(SourceIndexStore::load(QFileInfo(source))->packets.size(), size_t(kLongFrames));
+    }
+
     void aSampleTableIsReadWithoutScanning()
     {
         const QString source = longSource(".mov");
