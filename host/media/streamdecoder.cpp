@@ -39,6 +39,13 @@ bool jumpsByByte(std::string_view format)
            || format == "hevc" || format == "m4v";
 }
 
+/// A jump that misses its packet tries again this much earlier, and a few times at most.
+constexpr std::chrono::milliseconds kStepBack = 10s;
+constexpr int64_t kBytesBack = 8 * 1024 * 1024;
+constexpr int kMostStepsBack = 3;
+/// Video packets that a jump may meet before one that the index knows.
+constexpr int kMostUnrecognised = 16;
+
 void ignoreOtherStreams(AVFormatContext& input, int stream)
 {
     for (unsigned index = 0; index < input.nb_streams; ++index)
@@ -221,22 +228,36 @@ IndexedDecoder::IndexedDecoder(Av::Input input, const QString& path, std::shared
 
 void IndexedDecoder::start(const SourceIndex::Way& way)
 {
-    m_firstFed = way.firstPacket;
-    m_countedFrom = way.countedFrom;
+    m_way = way;
     m_flushed = false;
     avcodec_flush_buffers(m_codec.get());
-    if (way.firstPacket == 0) {
+    jump(0);
+}
+
+void IndexedDecoder::jump(int stepsBack)
+{
+    m_stepsBack = stepsBack;
+    m_unrecognised = 0;
+    if (m_way.firstPacket == 0 || stepsBack > kMostStepsBack) {
         rewind();
         return;
     }
-    // The jump lands at or before the packet, which is then recognised by where it lies in the file.
-    const bool byByte = jumpsByByte(m_input->iformat->name) && way.firstPosition >= 0;
-    const int jumped = byByte ? av_seek_frame(m_input.get(), -1, way.firstPosition, AVSEEK_FLAG_BYTE)
-                              : av_seek_frame(m_input.get(), m_stream, way.firstStamp, AVSEEK_FLAG_BACKWARD);
-    if (jumped < 0)
+    // The jump lands at or before the packet, which is then recognised by where it lies in the file. One
+    // that misses it steps further back each time.
+    const AVStream& stream = *m_input->streams[m_stream];
+    const bool byByte = jumpsByByte(m_input->iformat->name) && m_way.firstPosition >= 0;
+    const int64_t back = av_rescale_q(stepsBack * kStepBack.count(), {1, 1000}, stream.time_base);
+    const int jumped =
+        byByte ? av_seek_frame(m_input.get(), -1,
+                               std::max<int64_t>(m_way.firstPosition - stepsBack * kBytesBack, 0),
+                               AVSEEK_FLAG_BYTE)
+               : av_seek_frame(m_input.get(), m_stream, m_way.firstStamp - back, AVSEEK_FLAG_BACKWARD);
+    if (jumped < 0) {
         rewind();
-    else
-        m_nextNumber.reset();
+        return;
+    }
+    avcodec_flush_buffers(m_codec.get());
+    m_nextNumber.reset();
 }
 
 void IndexedDecoder::rewind()
@@ -261,7 +282,7 @@ Av::Frame IndexedDecoder::next()
     while (!isCancelled()) {
         const int result = avcodec_receive_frame(m_codec.get(), frame.get());
         if (result >= 0) {
-            if (frame->pts != AV_NOPTS_VALUE && frame->pts >= m_countedFrom)
+            if (frame->pts != AV_NOPTS_VALUE && frame->pts >= m_way.countedFrom)
                 return frame;
             av_frame_unref(frame.get());
             continue;
@@ -284,16 +305,20 @@ bool IndexedDecoder::sendPacket()
     if (m_packet->stream_index == m_stream) {
         if (!m_nextNumber) {
             const std::optional<qint64> number = m_index->packetAt(m_packet->pos);
-            // A jump that missed its packet, or landed after it, starts again from the start.
-            if (!number || *number > m_firstFed) {
+            // A stream read from the middle may start with a part of a packet.
+            if (!number && ++m_unrecognised <= kMostUnrecognised) {
                 av_packet_unref(m_packet.get());
-                rewind();
+                return true;
+            }
+            if (!number || *number > m_way.firstPacket) {
+                av_packet_unref(m_packet.get());
+                jump(m_stepsBack + 1);
                 return true;
             }
             m_nextNumber = number;
         }
         const qint64 number = (*m_nextNumber)++;
-        if (number >= m_firstFed && m_packet->size > 0) {
+        if (number >= m_way.firstPacket && m_packet->size > 0) {
             // The decoder carries the packet's stamps to its picture, which is thus told by its number.
             m_packet->pts = number;
             m_packet->dts = number;

@@ -73,6 +73,7 @@ private:
                    const std::atomic_bool* cancelled);
 
     bool isCancelled() const { return m_cancelled && *m_cancelled; }
+    void jump(int stepsBack);
     void rewind();
     bool sendPacket();
 
@@ -85,7 +86,8 @@ private:
     const Av::Packet m_packet;
     /// Of the next video packet that the input gives, or none after a jump, until one is recognised.
     std::optional<qint64> m_nextNumber = 0;
-    qint64 m_firstFed = 0;
-    qint64 m_countedFrom = 0;
+    SourceIndex::Way m_way;
+    int m_stepsBack = 0;
+    int m_unrecognised = 0;
     bool m_flushed = false;
 };

@@ -469,15 +469,18 @@ private slots:
         QTest::addColumn<int>("firstPicture"); ///< What frame 0 shows.
         QTest::addColumn<int>("repeated");     ///< How many frames show it.
 
+        // Groups of 25 pictures, so that fresh seeks jump into the middle of the stream.
         QTest::newRow("AVI, H.264 with B-frames")
-            << counterBy({"-c:v", "libx264", "-bf", "3", "-f", "avi"}, ".avi") << 100 << 25.0 << 0 << 1;
+            << counterBy({"-c:v", "libx264", "-bf", "3", "-g", "25", "-f", "avi"}, ".avi") << 100 << 25.0 << 0
+            << 1;
         QTest::newRow("AVI, MPEG-4 with B-frames")
             << counterBy({"-c:v", "mpeg4", "-bf", "2", "-vtag", "XVID", "-f", "avi"}, ".avi") << 100 << 25.0
             << 0 << 1;
-        QTest::newRow("raw H.264") << counterBy({"-c:v", "libx264", "-bf", "3", "-f", "h264"}, ".h264") << 100
-                                   << 25.0 << 0 << 1;
+        QTest::newRow("raw H.264") << counterBy({"-c:v", "libx264", "-bf", "3", "-g", "25", "-f", "h264"},
+                                                ".h264")
+                                   << 100 << 25.0 << 0 << 1;
         QTest::newRow("raw HEVC") << counterBy(
-            {"-c:v", "libx265", "-x265-params", "log-level=0", "-f", "hevc"}, ".hevc")
+            {"-c:v", "libx265", "-x265-params", "log-level=0:keyint=25", "-f", "hevc"}, ".hevc")
                                   << 100 << 25.0 << 0 << 1;
         QTest::newRow("raw MPEG-2") << counterBy(
             {"-c:v", "mpeg2video", "-g", "12", "-bf", "2", "-f", "mpeg2video"}, ".m2v")
