@@ -27,6 +27,8 @@ constexpr int kStandardRates[] = {24, 25, 30, 48, 50, 60, 100, 120};
 constexpr size_t kRecentIndexes = 4;
 /// Bytes read before the first picture is made, beyond its group, so that a short file is read whole.
 constexpr qint64 kReadAtOnce = 16 * 1024 * 1024;
+/// Packets of a sample table read for the stamp at which the first picture is shown.
+constexpr int kFirstPicturesToShow = 16;
 /// How often a reader that waits for the index looks at its cancel flag.
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
 
@@ -459,15 +461,16 @@ bool SourceIndex::readSampleTable(State& state, AVFormatContext& input, const AV
         state.add(Packet(sample.timestamp, sample.pos, flags), std::nullopt);
     }
     state.finish();
-    // The table holds no stamps of showing; those of the first group tell where the pictures start.
+    // The table holds no stamps of showing. The earliest is the first key frame's or that of one of the
+    // few pictures that lead it, just after it.
     const Av::Packet packet(av_packet_alloc());
-    for (int keys = 0; av_read_frame(&input, packet.get()) >= 0;) {
-        const bool video = packet->stream_index == stream.index;
-        if (video && (packet->flags & AV_PKT_FLAG_KEY) && ++keys > 1)
-            break;
-        if (video && packet->pts != AV_NOPTS_VALUE)
-            state.table.firstShown =
-                std::min<qint64>(state.table.firstShown.value_or(packet->pts), packet->pts);
+    for (int read = 0; read < kFirstPicturesToShow && av_read_frame(&input, packet.get()) >= 0;) {
+        if (packet->stream_index == stream.index) {
+            ++read;
+            if (packet->pts != AV_NOPTS_VALUE)
+                state.table.firstShown =
+                    std::min<qint64>(state.table.firstShown.value_or(packet->pts), packet->pts);
+        }
         av_packet_unref(packet.get());
     }
     return true;
