@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
@@ -480,8 +481,10 @@ void SourceIndex::keep(const std::shared_ptr<State>& state)
 {
     if (state->damaged)
         return;
-    SourceIndexStore::store(state->file, state->table);
     keepRecent(state->key, std::shared_ptr<const SourceIndex>(new SourceIndex(state, nullptr)));
+    // Written on a thread of its own, since a disk that is busy would hold the first picture up.
+    QThreadPool::globalInstance()->start(
+        [file = state->file, table = state->table] { SourceIndexStore::store(file, table); });
 }
 
 bool SourceIndex::isFinal() const

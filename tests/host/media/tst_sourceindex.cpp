@@ -105,8 +105,7 @@ private slots:
         // Had it gone on, it would have been kept by now, as it is once read whole.
         QVERIFY(!QFile::exists(SourceIndexStore::pathOf(QFileInfo(source))));
         const std::shared_ptr<const SourceIndex> again = SourceIndex::read(source);
-        QTRY_VERIFY(again->isFinal());
-        QVERIFY(QFile::exists(SourceIndexStore::pathOf(QFileInfo(source))));
+        QTRY_VERIFY(QFile::exists(SourceIndexStore::pathOf(QFileInfo(source))));
     }
 
     void anIndexOutlivesTheCancelOfItsFirstReader()
@@ -123,7 +122,8 @@ private slots:
         }
         QTRY_VERIFY(index->isFinal());
         QCOMPARE(index->frameCount(), kLongFrames);
-        QCOMPARE(SourceIndexStore::load(QFileInfo(source))->packets.size(), size_t(kLongFrames));
+        QTRY_COMPARE(SourceIndexStore::load(QFileInfo(source)).value_or(SourceIndex::Table()).packets.size(),
+                     size_t(kLongFrames));
     }
 
     void aSampleTableIsReadWithoutScanning()
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(SourceIndexStore::load(QFileInfo(source)) == table, kept);
         // A second opening takes what is kept, and reads the file again where nothing holds.
         QCOMPARE(SourceIndex::read(source)->frameCount(), kept ? 7 : 30);
-        QCOMPARE(SourceIndexStore::load(QFileInfo(source)).has_value(), true);
+        QTRY_VERIFY(SourceIndexStore::load(QFileInfo(source)));
     }
 
     void aFilmsIndexTakesAFewMebibytes()
