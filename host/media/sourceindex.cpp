@@ -275,7 +275,7 @@ public:
         m_thread.join();
     }
 
-    /// Until the end, or only the first group when firstGroupOnly is true.
+    /// Until the end, or, when firstGroupOnly is true, until the first group and the first few MiB are read.
     static bool readPackets(State& state, AVFormatContext& input, int video,
                             const std::atomic_bool* cancelled, bool firstGroupOnly);
 

@@ -84,7 +84,8 @@ public:
     };
 
     /// Null when the file cannot be read or has no video, and while cancelled is true. It returns once the
-    /// first group of pictures is read; the rest is read in the background until the last holder lets it go.
+    /// first group of pictures is read, and a short file whole; the rest is read in the background until
+    /// the last holder lets it go.
     static std::shared_ptr<const SourceIndex> read(const QString& path,
                                                    const std::atomic_bool* cancelled = nullptr);
     ~SourceIndex();
