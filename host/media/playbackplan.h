@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 /// Filters that make the picture to be shown out of a video's frames.
@@ -60,10 +61,13 @@ struct PlaybackPlan
     /// file's own stamps, and how long the script lasts. None plays the file as it is.
     std::shared_ptr<const SourceIndex> sourceClip;
     std::chrono::milliseconds length{};
+    /// The length reckoned again from the source clip as it is then, for when its index is done; none
+    /// keeps the length.
+    std::function<std::chrono::milliseconds()> measureLength = {};
 
     /// The file's own picture with its first sound.
     static PlaybackPlan ofFile(const QString& path)
     {
-        return {path, std::nullopt, SoundSource{path}, {}, {}};
+        return {path, std::nullopt, SoundSource{path}, {}, {}, {}};
     }
 };

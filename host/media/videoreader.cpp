@@ -53,26 +53,63 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     const MediaInfo info = Av::describe(*input);
 
     std::unique_ptr<VideoReader> reader(new VideoReader);
-    reader->m_decoder = StreamDecoder::open(std::move(input), plan.videoFile, stream, cancelled);
-    if (!reader->m_decoder)
+    reader->m_cancelled = cancelled;
+    if (plan.sourceClip) {
+        reader->m_clip = plan.sourceClip;
+        reader->m_clipDecoder =
+            IndexedDecoder::open(std::move(input), plan.videoFile, plan.sourceClip, cancelled);
+    } else {
+        reader->m_decoder = StreamDecoder::open(std::move(input), plan.videoFile, stream, cancelled);
+    }
+    if (!reader->m_decoder && !reader->m_clipDecoder)
         return failure(QCoreApplication::translate("Media", "The video's format is not supported."));
 
     reader->m_fileFormat = {info.videoSize, info.displayAspectRatio, info.frameRate, info.duration};
-    if (const auto& clip = plan.sourceClip) {
-        reader->m_clip = clip;
-        reader->m_fileFormat.frameRate = clip->rate().toDouble();
-        reader->m_fileFormat.duration = clip->duration();
-    }
+    if (reader->m_clip)
+        reader->adoptClip();
     const auto length = plan.length > 0ms ? plan.length : reader->m_fileFormat.duration;
+    reader->m_measureLength = plan.measureLength;
     reader->m_format = reader->m_fileFormat;
     reader->m_format.duration = length;
     if (const auto& graph = plan.graph) {
         reader->m_graphDescription = graph->description;
         reader->m_sourceRateChange = graph->sourceRateChange;
         reader->m_rateChangeInput.emplace(graphThreads(info.videoSize.expandedTo(graph->size)));
-        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(), length};
+        reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(), length,
+                            reader->m_fileFormat.final};
     }
     return reader;
+}
+
+void VideoReader::adoptClip()
+{
+    // A final index announces its figures once, so that all that is read meanwhile is timed alike.
+    m_fileFormat.final = m_clip->isFinal();
+    m_clipRate = m_clip->rate();
+    m_clipFrames = m_clip->frameCount();
+    m_fileFormat.frameRate = m_clipRate.toDouble();
+    m_fileFormat.duration = std::chrono::duration_cast<std::chrono::milliseconds>(
+        SourceIndex::timeOfFrame(m_clipFrames, m_clipRate));
+}
+
+std::optional<double> VideoReader::sourceProgress() const
+{
+    return m_clip ? m_clip->progress() : std::nullopt;
+}
+
+bool VideoReader::refreshFormat()
+{
+    if (!m_clip || m_format.final || !m_clip->isFinal())
+        return false;
+    const bool ownRate = m_format.frameRate == m_fileFormat.frameRate;
+    adoptClip();
+    m_format.final = true;
+    m_format.duration = m_measureLength ? m_measureLength() : m_fileFormat.duration;
+    // A graph's rate was set by the script from the estimate, and so it stays.
+    if (!m_graphDescription.isEmpty() && !ownRate)
+        return true;
+    m_format.frameRate = m_fileFormat.frameRate;
+    return true;
 }
 
 VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
@@ -117,11 +154,21 @@ void VideoReader::seekSource(std::chrono::microseconds time)
         m_decoder->seek(time);
         return;
     }
-    m_nextClipFrame = m_clip->frameAt(time);
+    m_nextClipFrame = SourceIndex::frameAt(time, m_clipRate, m_clipFrames);
+    const std::optional<SourceIndex::Way> way = m_clip->wayTo(m_nextClipFrame, m_cancelled);
+    if (!way) {
+        m_decoderEnded = true;
+        m_clipPicture.reset();
+        return;
+    }
+    // Decoding on from where it is gives the same pictures, where the wanted one lies ahead in its group.
+    if (m_clipStarted && m_clipRank <= way->rank && m_clipRank + 1 >= way->firstRank)
+        return;
+    m_clipDecoder->start(*way);
+    m_clipStarted = true;
     m_clipPicture.reset();
-    m_laterPicture.reset();
+    m_clipRank = way->firstRank - 1;
     m_decoderEnded = false;
-    m_decoder->seek(m_clip->stampOfFrame(m_nextClipFrame));
 }
 
 std::shared_ptr<AVFrame> VideoReader::nextOfSource()
@@ -131,34 +178,26 @@ std::shared_ptr<AVFrame> VideoReader::nextOfSource()
 
 std::shared_ptr<AVFrame> VideoReader::nextOfClip()
 {
-    if (m_nextClipFrame >= m_clip->frameCount())
+    const bool known =
+        m_fileFormat.final ? m_nextClipFrame < m_clipFrames : m_clip->hasFrame(m_nextClipFrame, m_cancelled);
+    if (!known)
         return nullptr;
-    while (!m_laterPicture && !m_decoderEnded) {
-        Av::Frame picture = m_decoder->next();
+    // Frame k shows the (k - lead)-th picture that the decoder returns, and the last one beyond those.
+    const qint64 rank = std::max<qint64>(m_nextClipFrame - m_clip->lead(), 0);
+    while (m_clipRank < rank && !m_decoderEnded) {
+        Av::Frame picture = m_clipDecoder->next();
         if (!picture) {
             m_decoderEnded = true;
             break;
         }
-        const qint64 frame = m_clip->frameOfStamp(StreamDecoder::timeOf(*picture));
-        if (frame <= m_nextClipFrame) {
-            m_clipPicture = std::move(picture);
-        } else {
-            m_laterPicture = std::move(picture);
-            m_laterFrame = frame;
-        }
-        if (frame >= m_nextClipFrame)
-            break;
+        m_clipPicture = std::move(picture);
+        ++m_clipRank;
     }
-    if (m_laterPicture && m_laterFrame <= m_nextClipFrame)
-        m_clipPicture = std::exchange(m_laterPicture, nullptr);
-
-    // A frame that has no picture of its own shows the one before, or, at the start, the first.
-    const AVFrame* picture = m_clipPicture ? m_clipPicture.get() : m_laterPicture.get();
-    if (!picture)
+    if (!m_clipPicture)
         return nullptr;
-    std::shared_ptr<AVFrame> frame(Av::Frame(av_frame_clone(picture)));
+    std::shared_ptr<AVFrame> frame(Av::Frame(av_frame_clone(m_clipPicture.get())));
     if (frame)
-        frame->pts = m_clip->timeOfFrame(m_nextClipFrame).count();
+        frame->pts = SourceIndex::timeOfFrame(m_nextClipFrame, m_clipRate).count();
     ++m_nextClipFrame;
     return frame;
 }

@@ -4,9 +4,11 @@
 #include "media/playbackplan.h"
 
 #include <atomic>
+#include <functional>
 
 struct AVFrame;
 
+class IndexedDecoder;
 class StreamDecoder;
 
 /// The pictures of a plan, one after the other. For one thread at a time.
@@ -20,6 +22,9 @@ public:
         double displayAspectRatio = 0;
         double frameRate = 0;
         std::chrono::milliseconds duration{}; ///< 0 when the file does not tell.
+        /// False while the frame count, length and rate of the plan's source clip are not yet final (its
+        /// index is still being read); they may change once, when it is done.
+        bool final = true;
     };
 
     /// Null on failure, with one plain line in error. While cancelled is true, everything gives up as
@@ -29,6 +34,10 @@ public:
     ~VideoReader();
 
     const Format& format() const { return m_format; }
+    /// None when no index is being read, else how far the reading has come, 0 to 1.
+    std::optional<double> sourceProgress() const;
+    /// True when the format changed since the last call, which it does once, when the index is done.
+    bool refreshFormat();
 
     /// The frame that is on show at that time, which beyond the end is the last. Reading goes on after it.
     VideoFrame frameAt(std::chrono::milliseconds time);
@@ -48,12 +57,19 @@ private:
     VideoFrame fitted(const VideoFrame& frame, int format);
     void feedGraph(const VideoFrame& frame);
 
-    std::unique_ptr<StreamDecoder> m_decoder;
-    std::shared_ptr<const SourceIndex> m_clip; ///< Null for a file that is read by its own stamps.
+    void adoptClip();
+
+    std::unique_ptr<StreamDecoder> m_decoder;  ///< For a file that is read by its own stamps.
+    std::shared_ptr<const SourceIndex> m_clip; ///< Else the file's frames as the engine numbers them.
+    std::unique_ptr<IndexedDecoder> m_clipDecoder;
+    const std::atomic_bool* m_cancelled = nullptr;
+    FrameRate m_clipRate;    ///< As the clip's rate was when the format was last announced.
+    qint64 m_clipFrames = 0; ///< Likewise.
+    std::function<std::chrono::milliseconds()> m_measureLength;
     qint64 m_nextClipFrame = 0;
-    std::shared_ptr<AVFrame> m_clipPicture;  ///< The picture of the frame before, or none after a seek.
-    std::shared_ptr<AVFrame> m_laterPicture; ///< Decoded for a frame after the next.
-    qint64 m_laterFrame = 0;
+    std::shared_ptr<AVFrame> m_clipPicture; ///< The latest picture that the decoder returned.
+    qint64 m_clipRank = -1;                 ///< Its place among those that it returns from the start.
+    bool m_clipStarted = false;
     bool m_decoderEnded = false;
     Format m_format;
     Format m_fileFormat;

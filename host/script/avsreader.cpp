@@ -34,13 +34,19 @@ PlaybackPlan planOf(const Clip& clip)
 {
     const Picture& picture = *clip.picture;
     const Operation::Decode& file = source(picture);
-    PlaybackPlan plan{file.path, std::nullopt, clip.sound, file.frames, {}};
+    PlaybackPlan plan{file.path, std::nullopt, clip.sound, file.frames, {}, {}};
     if (!isAsDecoded(picture))
         plan.graph = {filterGraph(picture), picture.size, clip.displayRatio(), picture.frameRate,
                       sourceRateChange(picture)};
-    const qint64 frames = frameCount(picture);
-    plan.length = std::chrono::floor<std::chrono::milliseconds>(std::chrono::microseconds(std::llround(
-        double(frames) * 1e6 * double(picture.frameRate.denominator) / double(picture.frameRate.numerator))));
+    const auto lengthOf = [](const Picture& picture) {
+        const qint64 frames = frameCount(picture);
+        return std::chrono::floor<std::chrono::milliseconds>(std::chrono::microseconds(
+            std::llround(double(frames) * 1e6 * double(picture.frameRate.denominator)
+                         / double(picture.frameRate.numerator))));
+    };
+    plan.length = lengthOf(picture);
+    if (!file.frames->isFinal())
+        plan.measureLength = [lengthOf, picture = clip.picture] { return lengthOf(*picture); };
     return plan;
 }
 

@@ -26,7 +26,8 @@ int KxTest::run(int argc, char** argv, const std::function<std::unique_ptr<KxTes
                 const QStringList& programs, const char* platform)
 {
     const QTemporaryDir home;
-    for (const char* variable : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+    for (const char* variable :
+         {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
         qputenv(variable, home.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", platform);
     qputenv("LC_ALL", "C.UTF-8");

@@ -4,6 +4,9 @@
 #include "support/kxtest.h"
 #include "support/testmodel.h"
 
+#include <QProcess>
+#include <QUuid>
+
 int counterFrame(const QImage& picture)
 {
     if (picture.isNull())
@@ -47,4 +50,14 @@ int nextPitch(SoundReader& sound)
         cycles += high && !wasHigh;
     }
     return qRound(cycles / 10.0) * 100;
+}
+
+QString madeByFfmpeg(const QStringList& arguments, const QString& suffix)
+{
+    const QString made = QDir::temp().filePath(QUuid::createUuid().toString() + suffix);
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error"} + arguments + QStringList{made});
+    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
+        qFatal("Cannot make %s: %s", qPrintable(made), ffmpeg.readAllStandardError().constData());
+    return made;
 }

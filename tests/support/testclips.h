@@ -17,3 +17,6 @@ QString colorsAt(const QImage& picture, const QList<QPoint>& points);
 
 /// The pitch of the next tenth of a second, to 100 Hz; 0 for silence.
 int nextPitch(SoundReader& sound);
+
+/// A new file in the temporary folder that FFmpeg makes with these arguments, with that suffix.
+QString madeByFfmpeg(const QStringList& arguments, const QString& suffix);

@@ -9,7 +9,6 @@
 #include "support/testclips.h"
 
 #include <QColor>
-#include <QProcess>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -27,6 +26,8 @@ const QString kBeep = clipPath("script-beep.wav");
 const QString kBroadcast = clipPath("script-broadcast.ts");
 const QString kRecording = clipPath("script-recording.ts");
 const QString kFilm = clipPath("script-film.m2v");
+/// Each frame's number in its luma: its upper digit of 16 on the left, its lower on the right.
+const QString kLumaCounter = "geq=lum='if(lt(X,W/2),16+12*floor(N/16),16+12*mod(N,16))':cb=128:cr=128";
 constexpr int kCounterFrames = 30;
 constexpr double kCounterRate = 30000.0 / 1001;
 constexpr double kGreyPerFrame = 8;
@@ -149,17 +150,6 @@ QByteArray withSoftPulldown(QByteArray stream)
     return stream;
 }
 
-/// A new file that FFmpeg makes with these arguments.
-QString madeByFfmpeg(const QStringList& arguments, const QString& suffix)
-{
-    const QString made = QDir::temp().filePath(QUuid::createUuid().toString() + suffix);
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", QStringList{"-nostdin", "-v", "error"} + arguments + QStringList{made});
-    if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
-        qFatal("Cannot make %s: %s", qPrintable(made), ffmpeg.readAllStandardError().constData());
-    return made;
-}
-
 /// The film with soft pulldown in a VOB with AC-3 sound, stamped by FFmpeg as the flags say.
 QString filmDisc()
 {
@@ -172,6 +162,27 @@ QString filmDisc()
     return madeByFfmpeg({"-fflags", "+genpts", "-i", flagged.fileName(), "-f", "lavfi", "-i", "sine=d=4",
                          "-c:v", "copy", "-c:a", "ac3", "-f", "vob"},
                         ".vob");
+}
+
+/// A luma counter of 100 frames at 25 a second, made by FFmpeg with these arguments after its input.
+QString counterBy(const QStringList& arguments, const QString& suffix, const QString& length = "4")
+{
+    const QString counter = "color=c=black:s=320x240:r=25:d=" + length + ",format=yuv420p," + kLumaCounter;
+    return madeByFfmpeg(QStringList{"-f", "lavfi", "-i", counter} + arguments, suffix);
+}
+
+/// The luma counter at 30 frames a second, then 15, then 30, forty of each, two of its pictures sharing
+/// one stamp, as a phone's clip may have them.
+QString variableRateCounter()
+{
+    const QString even =
+        madeByFfmpeg({"-f", "lavfi", "-i", "color=c=black:s=320x240:r=30:d=4,format=yuv420p," + kLumaCounter,
+                      "-c:v", "libx264", "-bf", "0"},
+                     ".mkv");
+    return madeByFfmpeg(
+        {"-i", even, "-c", "copy", "-bsf:v",
+         R"(setts=ts=if(lt(N\,40)\,N/30\,if(lt(N\,80)\,4/3+(N-40)/15\,4+(N-80-eq(N\,83))/30))/TB)"},
+        ".mkv");
 }
 
 void open(KxMediaPreviewWidget& preview, const QString& script)
@@ -448,6 +459,70 @@ private slots:
 
         for (const qsizetype frame : {qsizetype(10), qsizetype(1), expected.size() - 1, qsizetype(0)})
             QCOMPARE(lumaCounterOf(reader->frameAt(frame * 40ms)), expected[frame]);
+    }
+
+    void everySourcePlaysAsTheEngineReadsIt_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("firstPicture"); ///< What frame 0 shows.
+        QTest::addColumn<int>("repeated");     ///< How many frames show it.
+
+        // Groups of 25 pictures, so that fresh seeks jump into the middle of the stream.
+        QTest::newRow("AVI, H.264 with B-frames")
+            << counterBy({"-c:v", "libx264", "-bf", "3", "-g", "25", "-f", "avi"}, ".avi") << 100 << 25.0 << 0
+            << 1;
+        QTest::newRow("AVI, MPEG-4 with B-frames")
+            << counterBy({"-c:v", "mpeg4", "-bf", "2", "-vtag", "XVID", "-f", "avi"}, ".avi") << 100 << 25.0
+            << 0 << 1;
+        QTest::newRow("raw H.264") << counterBy({"-c:v", "libx264", "-bf", "3", "-g", "25", "-f", "h264"},
+                                                ".h264")
+                                   << 100 << 25.0 << 0 << 1;
+        QTest::newRow("raw HEVC") << counterBy(
+            {"-c:v", "libx265", "-x265-params", "log-level=0:keyint=25", "-f", "hevc"}, ".hevc")
+                                  << 100 << 25.0 << 0 << 1;
+        QTest::newRow("raw MPEG-2") << counterBy(
+            {"-c:v", "mpeg2video", "-g", "12", "-bf", "2", "-f", "mpeg2video"}, ".m2v")
+                                    << 100 << 25.0 << 0 << 1;
+        // Cut from key frame 80, which with the two after it the edit list flags to be discarded.
+        const QString whole = counterBy({"-f", "lavfi", "-i", "sine=d=8", "-c:v", "libx264", "-g", "40",
+                                         "-sc_threshold", "0", "-bf", "3", "-c:a", "aac"},
+                                        ".mp4", "8");
+        QTest::newRow("MP4 cut by copying") << madeByFfmpeg({"-ss", "3.3", "-i", whole, "-c", "copy"}, ".mp4")
+                                            << 117 << 500000.0 / 20517 << 83 << 4;
+        // The span of its stamps, 5.3 s, over its 119 intervals.
+        QTest::newRow("variable rate, a stamp shared")
+            << variableRateCounter() << 120 << 1e6 / 44537 << 0 << 1;
+    }
+    void everySourcePlaysAsTheEngineReadsIt()
+    {
+        QFETCH(QString, video);
+        QFETCH(int, frames);
+        QFETCH(double, rate);
+        QFETCH(int, firstPicture);
+        QFETCH(int, repeated);
+        QList<int> expected(repeated, firstPicture);
+        while (expected.size() < frames)
+            expected << firstPicture - repeated + 1 + int(expected.size());
+        const auto reader = VideoReader::open(planOf(scriptOn(video, "yuv", -1)));
+        QCOMPARE(reader->format().frameRate, rate);
+        const auto timeOf = [rate](qsizetype frame) {
+            return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(frame / rate));
+        };
+        QCOMPARE(reader->format().duration,
+                 std::chrono::floor<std::chrono::milliseconds>(std::chrono::duration<double>(frames / rate)));
+
+        QList<int> played;
+        for (VideoFrame frame = reader->frameAt(0ms); frame; frame = reader->next())
+            played << lumaCounterOf(frame);
+        QCOMPARE(played, expected);
+
+        // Fresh seeks, from the end back, each one group or more before the last.
+        QList<int> sought;
+        for (qsizetype frame = frames - 1; frame >= 0; --frame)
+            sought.prepend(lumaCounterOf(reader->frameAt(timeOf(frame))));
+        QCOMPARE(sought, expected);
     }
 
     void thePreviewShowsACutRecordingFrameByFrame()
