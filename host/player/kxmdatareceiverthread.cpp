@@ -1,6 +1,7 @@
 #include "player/kxmdatareceiverthread.h"
 
 #include "effectdata/sourceinfo.h"
+#include "player/framepool.h"
 #include "script/avsreader.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,18 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kQueueLength = 4;
+/// Long enough that the seek with which a reader of the pool starts it costs little beside its frames.
+constexpr auto kPoolStretch = 1s;
+
+/// Each reader of the pool decodes on several threads of its own, and a machine that has room for fewer
+/// than two is better off with the one reader.
+int poolThreads()
+{
+    constexpr int kThreadsForEachReader = 4;
+    constexpr int kMostReaders = 4;
+    const int readers = std::min(QThread::idealThreadCount() / kThreadsForEachReader, kMostReaders);
+    return readers >= 2 ? readers : 0;
+}
 
 /// glibc keeps the memory of freed pictures resident, and each source puts its own in slightly other places.
 void releaseMemoryOfLastSource()
@@ -46,6 +59,8 @@ KxmDataReceiverThread::~KxmDataReceiverThread()
         const QMutexLocker lock(&m_mutex);
         m_quit = true;
         m_cancelled = true;
+        if (m_pool)
+            m_pool->interrupt();
     }
     m_wake.wakeOne();
     wait();
@@ -128,6 +143,8 @@ void KxmDataReceiverThread::submit()
         m_queue.clear();
         if (request.serial == m_closedSerial)
             m_cancelled = true;
+        if (m_pool)
+            m_pool->interrupt();
     }
     m_wake.wakeOne();
     start();
@@ -181,8 +198,10 @@ void KxmDataReceiverThread::run()
         QMutexLocker lock(&m_mutex);
         while (!m_quit && !m_request && (m_ended || m_queue.size() >= kQueueLength))
             m_wake.wait(&m_mutex);
-        if (m_quit)
+        if (m_quit) {
+            m_pool = nullptr;
             return;
+        }
         const std::optional<Request> request = std::exchange(m_request, std::nullopt);
         if (request)
             m_cancelled = false;
@@ -197,6 +216,8 @@ void KxmDataReceiverThread::run()
 
 void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo& source)
 {
+    setPool(nullptr);
+    decoding.pool.reset();
     decoding.reader.reset();
     const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error, &m_cancelled);
     if (plan)
@@ -210,10 +231,21 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
         displaySize(format.size, hasOwnRatio ? source.displayAspectRatio : format.displayAspectRatio);
     decoding.sound = plan->sound;
     decoding.error = tr("The video cannot be played.");
+
+    const int threads = poolThreads();
+    if (plan->graph && threads > 0) {
+        const QSize sourceSize = decoding.sourceSize;
+        decoding.pool = std::make_unique<FramePool>(
+            *plan, threads, kPoolStretch, [this, sourceSize](PictureFilter& scaler, const VideoFrame& frame) {
+                return prepare(scaler, frame, sourceSize);
+            });
+        setPool(decoding.pool.get());
+    }
 }
 
 void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
 {
+    stopPool(decoding);
     if (request.source)
         openSource(decoding, *request.source);
 
@@ -221,7 +253,10 @@ void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
     answer.serial = request.serial;
     answer.error = decoding.error;
     if (decoding.reader) {
-        answer.frame = prepare(decoding, decoding.reader->frameAt(request.position));
+        answer.frame =
+            prepare(decoding.scaler, decoding.reader->frameAt(request.position), decoding.sourceSize);
+        decoding.framesSinceSeek = 0;
+        decoding.lastTime = answer.frame.decoded ? answer.frame.decoded.time() : Time();
         answer.format = decoding.reader->format();
         answer.sound = decoding.sound;
     }
@@ -235,7 +270,23 @@ void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
 
 void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
 {
-    const PreviewFrame frame = prepare(decoding, decoding.reader->next());
+    PreviewFrame frame;
+    // The pool starts once the queue has been filled, so that a seek while paused costs what it did.
+    FramePool* const pool = decoding.pool.get();
+    if (pool && decoding.framesSinceSeek >= kQueueLength) {
+        if (!pool->isRunning())
+            pool->start(*decoding.reader, decoding.lastTime + 1ms);
+        std::optional<PreviewFrame> made = pool->next();
+        if (!made)
+            return;
+        frame = std::move(*made);
+    } else {
+        frame = prepare(decoding.scaler, decoding.reader->next(), decoding.sourceSize);
+    }
+    if (frame.decoded) {
+        ++decoding.framesSinceSeek;
+        decoding.lastTime = frame.decoded.time();
+    }
 
     const QMutexLocker lock(&m_mutex);
     if (m_request)
@@ -248,11 +299,31 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
         m_ended = true;
 }
 
-PreviewFrame KxmDataReceiverThread::prepare(Decoding& decoding, const VideoFrame& frame)
+PreviewFrame KxmDataReceiverThread::prepare(PictureFilter& scaler, const VideoFrame& frame,
+                                            const QSize& sourceSize)
 {
     QMutexLocker lock(&m_mutex);
     const QSize pixelSize = m_pixelSize;
     lock.unlock();
-    return {frame, pixelSize.isEmpty() ? VideoFrame() : decoding.scaler.scaled(frame, pixelSize),
-            decoding.sourceSize};
+    return {frame, pixelSize.isEmpty() ? VideoFrame() : scaler.scaled(frame, pixelSize), sourceSize};
+}
+
+void KxmDataReceiverThread::stopPool(Decoding& decoding)
+{
+    if (!decoding.pool || !decoding.pool->isRunning())
+        return;
+    // The reader that the pool borrowed heeds the thread's own flag.
+    const bool borrowed = decoding.pool->holdsFirst();
+    if (borrowed)
+        m_cancelled = true;
+    decoding.pool->stop();
+    const QMutexLocker lock(&m_mutex);
+    if (borrowed && !m_request)
+        m_cancelled = false;
+}
+
+void KxmDataReceiverThread::setPool(FramePool* pool)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_pool = pool;
 }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+class FramePool;
+
 /// Opens, decodes and scales a source on a thread of its own, a few frames ahead, and hands each frame to
 /// all of its surfaces. It has no clock: frames are shown when the owner says so.
 ///
@@ -76,6 +78,10 @@ private:
         QSize sourceSize;
         QString error;
         PictureFilter scaler;
+        /// For a script, which it pays to make ahead on several threads. Goes before the reader it borrows.
+        std::unique_ptr<FramePool> pool;
+        int framesSinceSeek = 0;
+        Time lastTime{};
     };
 
     struct Answer
@@ -95,7 +101,9 @@ private:
     void openSource(Decoding& decoding, const PreviewCellInfo& source);
     void serve(Decoding& decoding, const Request& request);
     void decodeAhead(Decoding& decoding);
-    PreviewFrame prepare(Decoding& decoding, const VideoFrame& frame);
+    PreviewFrame prepare(PictureFilter& scaler, const VideoFrame& frame, const QSize& sourceSize);
+    void stopPool(Decoding& decoding);
+    void setPool(FramePool* pool);
 
     // The user-interface thread's.
     QList<QPointer<KxGlVideoPlayer>> m_players;
@@ -115,5 +123,6 @@ private:
     QSize m_pixelSize;
     bool m_ended = true;
     bool m_quit = false;
+    FramePool* m_pool = nullptr; ///< Interrupted by every request.
     std::atomic_bool m_cancelled = false;
 };
