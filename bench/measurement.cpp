@@ -51,17 +51,33 @@ QString scratchPath(const QString& name)
     return QDir::temp().filePath(name);
 }
 
-QString clip(const QSize& size, int frames)
+namespace {
+
+QString testClip(const QSize& size, int frames, int rate, const QString& name, const QStringList& encoding)
 {
     const QString dimensions = QString::asprintf("%dx%d", size.width(), size.height());
-    const QString path = scratchPath(QString("%1-%2.mp4").arg(dimensions).arg(frames));
+    const QString path = scratchPath(QString("%1%2-%3.mp4").arg(name, dimensions).arg(frames));
     if (!QFile::exists(path)) {
-        runFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=s=%1:r=%2").arg(dimensions).arg(kFrameRate), //
-                   "-f", "lavfi", "-i", "sine", "-t", QString::number(double(frames) / kFrameRate),    //
-                   "-c:v", "libx264", "-preset", "veryfast", "-g", QString::number(kKeyFrameInterval), //
-                   "-sc_threshold", "0", path});
+        runFfmpeg(QStringList{"-f", "lavfi", "-i", QString("testsrc2=s=%1:r=%2").arg(dimensions).arg(rate), //
+                              "-f", "lavfi", "-i", "sine", "-t", QString::number(double(frames) / rate)}
+                  + encoding + QStringList{"-g", QString::number(kKeyFrameInterval), path});
     }
     return path;
+}
+
+} // namespace
+
+QString clip(const QSize& size, int frames)
+{
+    return testClip(size, frames, kFrameRate, {},
+                    {"-c:v", "libx264", "-preset", "veryfast", "-sc_threshold", "0"});
+}
+
+QString highRateHevcClip(const QSize& size, int frames)
+{
+    return testClip(size, frames, 2 * kFrameRate, "hevc-",
+                    {"-c:v", "libx265", "-preset", "ultrafast", "-pix_fmt", "yuv420p10le", "-x265-params",
+                     "log-level=error"});
 }
 
 double millisecondsOf(const std::function<void()>& action)

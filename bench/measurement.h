@@ -40,6 +40,8 @@ inline constexpr int kClipFrames = 300;
 QString scratchPath(const QString& name);
 /// An H.264 clip with sound, made when it is first asked for in the run.
 QString clip(const QSize& size, int frames = kClipFrames);
+/// A camera's clip of today: HEVC in 10 bits, at twice kFrameRate, with sound. Made like clip().
+QString highRateHevcClip(const QSize& size, int frames);
 
 double millisecondsOf(const std::function<void()>& action);
 /// From the command's start to its end.
