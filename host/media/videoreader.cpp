@@ -75,6 +75,16 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     return reader;
 }
 
+std::optional<double> VideoReader::sourceProgress() const
+{
+    return std::nullopt;
+}
+
+bool VideoReader::refreshFormat()
+{
+    return false;
+}
+
 VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
 {
     // The end of that millisecond, since a frame's time is rounded down.

@@ -20,6 +20,9 @@ public:
         double displayAspectRatio = 0;
         double frameRate = 0;
         std::chrono::milliseconds duration{}; ///< 0 when the file does not tell.
+        /// False while the frame count, length and rate of the plan's source clip are not yet final, as its
+        /// index is still being read; they may change once, when it is done.
+        bool final = true;
     };
 
     /// Null on failure, with one plain line in error. While cancelled is true, everything gives up as
@@ -29,6 +32,10 @@ public:
     ~VideoReader();
 
     const Format& format() const { return m_format; }
+    /// None when no index is being read, else how far the reading has come, from 0 to 1.
+    std::optional<double> sourceProgress() const;
+    /// Whether the format has changed since the last call, as it does when the index is done.
+    bool refreshFormat();
 
     /// The frame that is on show at that time, which beyond the end is the last. Reading goes on after it.
     VideoFrame frameAt(std::chrono::milliseconds time);

@@ -15,6 +15,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kQueueLength = 4;
+/// How often the reading of a source's index is looked at, which is often enough for a line of progress.
+constexpr auto kFollowInterval = 250ms;
 /// Long enough that the seek with which a reader of the pool starts it costs little beside its frames.
 constexpr auto kPoolStretch = 1s;
 
@@ -88,6 +90,7 @@ void KxmDataReceiverThread::open(const PreviewCellInfo& source)
 {
     m_nextRequest.source = source;
     seek({});
+    m_openingSerial = m_nextRequest.serial;
     releaseMemoryOfLastSource();
 }
 
@@ -196,8 +199,15 @@ void KxmDataReceiverThread::run()
     Decoding decoding;
     for (;;) {
         QMutexLocker lock(&m_mutex);
-        while (!m_quit && !m_request && (m_ended || m_queue.size() >= kQueueLength))
-            m_wake.wait(&m_mutex);
+        while (!m_quit && !m_request && (m_ended || m_queue.size() >= kQueueLength)) {
+            if (!decoding.growing) {
+                m_wake.wait(&m_mutex);
+            } else if (!m_wake.wait(&m_mutex, kFollowInterval)) {
+                lock.unlock();
+                followSource(decoding);
+                lock.relock();
+            }
+        }
         if (m_quit) {
             m_pool = nullptr;
             return;
@@ -207,10 +217,12 @@ void KxmDataReceiverThread::run()
             m_cancelled = false;
         lock.unlock();
 
-        if (request)
+        if (request) {
             serve(decoding, *request);
-        else
+        } else {
+            followSource(decoding);
             decodeAhead(decoding);
+        }
     }
 }
 
@@ -219,6 +231,7 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
     setPool(nullptr);
     decoding.pool.reset();
     decoding.reader.reset();
+    decoding.growing = false;
     const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error, &m_cancelled);
     if (plan)
         decoding.reader = VideoReader::open(*plan, &decoding.error, &m_cancelled);
@@ -231,6 +244,8 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
         displaySize(format.size, hasOwnRatio ? source.displayAspectRatio : format.displayAspectRatio);
     decoding.sound = plan->sound;
     decoding.error = tr("The video cannot be played.");
+    decoding.growing = !format.final;
+    decoding.followed.invalidate();
 
     const int threads = poolThreads();
     if (plan->graph && threads > 0) {
@@ -246,8 +261,10 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
 void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
 {
     stopPool(decoding);
-    if (request.source)
+    if (request.source) {
+        decoding.openingSerial = request.serial;
         openSource(decoding, *request.source);
+    }
 
     Answer answer;
     answer.serial = request.serial;
@@ -320,6 +337,31 @@ void KxmDataReceiverThread::stopPool(Decoding& decoding)
     const QMutexLocker lock(&m_mutex);
     if (borrowed && !m_request)
         m_cancelled = false;
+}
+
+void KxmDataReceiverThread::followSource(Decoding& decoding)
+{
+    // The pool's first stretch is made with the reader.
+    if (!decoding.growing || !decoding.reader || (decoding.pool && decoding.pool->holdsFirst())
+        || (decoding.followed.isValid() && decoding.followed.elapsed() < kFollowInterval.count())) {
+        return;
+    }
+    decoding.followed.start();
+    const std::optional<double> progress = decoding.reader->sourceProgress();
+    const bool changed = decoding.reader->refreshFormat();
+    const VideoReader::Format format = decoding.reader->format();
+    decoding.growing = !format.final;
+    const quint64 serial = decoding.openingSerial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, changed, format, progress] {
+            if (serial < m_openingSerial)
+                return;
+            if (changed)
+                emit formatChanged(format);
+            emit sourceProgressed(format.final ? std::nullopt : progress);
+        },
+        Qt::QueuedConnection);
 }
 
 void KxmDataReceiverThread::setPool(FramePool* pool)

@@ -4,6 +4,7 @@
 #include "player/kxglvideoplayer.h"
 #include "player/previewcellinfo.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QQueue>
@@ -58,6 +59,10 @@ signals:
     void failed();
     /// A frame, or the end, has come when none was ready.
     void frameReady();
+    /// The source's index is done, and its length or rate are final, after a settled whose format was not.
+    void formatChanged(const VideoReader::Format& format);
+    /// How far the index of the source has been read, from 0 to 1; none once it is done.
+    void sourceProgressed(std::optional<double> progress);
 
 protected:
     void run() override;
@@ -82,6 +87,9 @@ private:
         std::unique_ptr<FramePool> pool;
         int framesSinceSeek = 0;
         Time lastTime{};
+        quint64 openingSerial = 0;
+        bool growing = false; ///< Its index is still being read.
+        QElapsedTimer followed;
     };
 
     struct Answer
@@ -103,6 +111,7 @@ private:
     void decodeAhead(Decoding& decoding);
     PreviewFrame prepare(PictureFilter& scaler, const VideoFrame& frame, const QSize& sourceSize);
     void stopPool(Decoding& decoding);
+    void followSource(Decoding& decoding);
     void setPool(FramePool* pool);
 
     // The user-interface thread's.
@@ -114,6 +123,7 @@ private:
     QTimer m_submitTimer;
     quint64 m_settledSerial = 0;
     quint64 m_closedSerial = 0;
+    quint64 m_openingSerial = 0;
 
     // Shared, under the mutex.
     mutable QMutex m_mutex;
