@@ -80,6 +80,22 @@ QString highRateHevcClip(const QSize& size, int frames)
                      "log-level=error"});
 }
 
+QString longSource(const QString& container)
+{
+    constexpr int kMinutes = 120;
+    const QString path = scratchPath("film." + container);
+    if (QFile::exists(path))
+        return path;
+    const bool broadcast = container == "ts";
+    const QString minute = scratchPath("minute." + container);
+    runFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=s=1920x1080:r=25"), "-f", "lavfi", "-i", "sine", //
+               "-t", "60", "-c:v", broadcast ? "mpeg2video" : "libx264", "-b:v", broadcast ? "8M" : "4M",
+               "-g", broadcast ? "12" : "50", "-c:a", broadcast ? "mp2" : "aac", minute});
+    runFfmpeg({"-stream_loop", QString::number(kMinutes - 1), "-i", minute, "-c", "copy", path});
+    QFile::remove(minute);
+    return path;
+}
+
 double millisecondsOf(const std::function<void()>& action)
 {
     QElapsedTimer timer;
@@ -91,6 +107,11 @@ double millisecondsOf(const std::function<void()>& action)
 double ffmpegMilliseconds(const QStringList& arguments)
 {
     return millisecondsOf([&arguments] { runFfmpeg(arguments); });
+}
+
+double ffmpegFirstPictureMilliseconds(const QString& file)
+{
+    return ffmpegMilliseconds({"-i", file, "-frames:v", "1", "-f", "null", "-"});
 }
 
 double percentile(QList<double> values, int percent)
