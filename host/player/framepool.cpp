@@ -2,10 +2,9 @@
 
 using namespace std::chrono_literals;
 
-FramePool::FramePool(PlaybackPlan plan, int threads, Time stretch, Prepare prepare)
+FramePool::FramePool(PlaybackPlan plan, int threads, Prepare prepare)
     : m_plan(std::move(plan))
     , m_threadCount(std::max(threads, 1))
-    , m_stretch(std::max(stretch, 1ms))
     , m_prepare(std::move(prepare))
 {
     for (int index = 0; index < m_threadCount; ++index)
@@ -24,7 +23,7 @@ FramePool::~FramePool()
         thread.join();
 }
 
-void FramePool::start(VideoReader& first, Time from)
+void FramePool::start(VideoReader& first, Time from, Time stretch)
 {
     stop();
     {
@@ -32,6 +31,7 @@ void FramePool::start(VideoReader& first, Time from)
         m_running = true;
         m_interrupted = false;
         m_from = from;
+        m_stretch = std::max(stretch, 1ms);
         m_first = &first;
         m_nextNumber = 0;
         m_consumed = 0;
@@ -104,7 +104,9 @@ void FramePool::work()
     for (;;) {
         m_changed.wait(lock, [this] {
             // Each thread makes one while the one before is being taken.
-            return m_quit || (m_running && !m_endClaimed && m_nextNumber <= m_consumed + m_threadCount);
+            return m_quit
+                   || (m_running && !m_endClaimed
+                       && m_nextNumber < m_consumed + mostStretches(m_threadCount));
         });
         if (m_quit)
             return;

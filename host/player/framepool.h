@@ -23,13 +23,16 @@ public:
     using Prepare = std::function<PreviewFrame(PictureFilter& scaler, const VideoFrame& frame)>;
 
     /// Each thread opens its reader of the plan when it first has a stretch to make.
-    FramePool(PlaybackPlan plan, int threads, Time stretch, Prepare prepare);
+    FramePool(PlaybackPlan plan, int threads, Prepare prepare);
     ~FramePool();
 
     bool isRunning() const { return m_running; }
-    /// Makes the frames from that time on. The first stretch is made by first, whose next frame is the
-    /// first of them, so that playing on costs no seek. It is lent until holdsFirst turns false.
-    void start(VideoReader& first, Time from);
+    /// Makes the frames from that time on, a stretch of that length at a time. The first stretch is made
+    /// by first, whose next frame is the first of them, so that playing on costs no seek. It is lent until
+    /// holdsFirst turns false.
+    void start(VideoReader& first, Time from, Time stretch);
+    /// At most the stretches that a pool of that many threads holds.
+    static int mostStretches(int threads) { return threads + 1; }
     /// Gives up whatever is under way, as soon as the readers can. Whoever lent the first reader makes it
     /// give up too, through the flag that it was opened with.
     void stop();
@@ -65,7 +68,6 @@ private:
 
     const PlaybackPlan m_plan;
     const int m_threadCount;
-    const Time m_stretch;
     const Prepare m_prepare;
 
     mutable std::mutex m_mutex;
@@ -76,6 +78,7 @@ private:
     quint64 m_generation = 0;
     int m_busy = 0;
     Time m_from{};
+    Time m_stretch{};
     VideoReader* m_first = nullptr; ///< Until its stretch is made.
     bool m_firstBusy = false;
     qint64 m_nextNumber = 0;    ///< Of the stretch to make next.

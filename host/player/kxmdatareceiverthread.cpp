@@ -19,9 +19,24 @@ constexpr int kQueueLength = 4;
 constexpr auto kFollowInterval = 250ms;
 /// Long enough that the seek with which a reader of the pool starts it costs little beside its frames.
 constexpr auto kPoolStretch = 1s;
+/// What the pool may hold of made frames. At 4K, stretches are shorter for it.
+constexpr qint64 kPoolBytes = qint64(1) << 30;
+constexpr qint64 kFewestStretchFrames = 8;
 
 /// Each reader of the pool decodes on several threads of its own, and a machine that has room for fewer
 /// than two is better off with the one reader.
+/// For a pool that holds frames like that one.
+std::chrono::milliseconds poolStretch(const PreviewFrame& frame, double frameRate, int threads)
+{
+    const qint64 bytes = frame.decoded.bytes() + frame.scaled.bytes();
+    if (bytes <= 0 || frameRate <= 0)
+        return kPoolStretch;
+    const qint64 frames =
+        std::max(kPoolBytes / bytes / FramePool::mostStretches(threads), kFewestStretchFrames);
+    return std::min<std::chrono::milliseconds>(
+        kPoolStretch, std::chrono::milliseconds(qRound64(frames * 1000 / frameRate)));
+}
+
 int poolThreads()
 {
     constexpr int kThreadsForEachReader = 4;
@@ -251,7 +266,7 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
     if (plan->graph && threads > 0) {
         const QSize sourceSize = decoding.sourceSize;
         decoding.pool = std::make_unique<FramePool>(
-            *plan, threads, kPoolStretch, [this, sourceSize](PictureFilter& scaler, const VideoFrame& frame) {
+            *plan, threads, [this, sourceSize](PictureFilter& scaler, const VideoFrame& frame) {
                 return prepare(scaler, frame, sourceSize);
             });
         setPool(decoding.pool.get());
@@ -291,8 +306,10 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
     // The pool starts once the queue has been filled, so that a seek while paused costs what it did.
     FramePool* const pool = decoding.pool.get();
     if (pool && decoding.framesSinceSeek >= kQueueLength) {
-        if (!pool->isRunning())
-            pool->start(*decoding.reader, decoding.lastTime + 1ms);
+        if (!pool->isRunning()) {
+            pool->start(*decoding.reader, decoding.lastTime + 1ms,
+                        poolStretch(decoding.lastFrame, decoding.reader->format().frameRate, poolThreads()));
+        }
         std::optional<PreviewFrame> made = pool->next();
         if (!made)
             return;
@@ -303,6 +320,7 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
     if (frame.decoded) {
         ++decoding.framesSinceSeek;
         decoding.lastTime = frame.decoded.time();
+        decoding.lastFrame = frame;
     }
 
     const QMutexLocker lock(&m_mutex);

@@ -87,6 +87,7 @@ private:
         std::unique_ptr<FramePool> pool;
         int framesSinceSeek = 0;
         Time lastTime{};
+        PreviewFrame lastFrame;
         quint64 openingSerial = 0;
         bool growing = false; ///< Its index is still being read.
         QElapsedTimer followed;

@@ -194,10 +194,11 @@ QList<QImage> picturesOneByOne(const PlaybackPlan& plan, std::chrono::millisecon
 }
 
 /// The same, with the frames after the first that are made on a pool.
-QList<QImage> picturesOfPool(FramePool& pool, VideoReader& first, std::chrono::milliseconds time)
+QList<QImage> picturesOfPool(FramePool& pool, VideoReader& first, std::chrono::milliseconds time,
+                             std::chrono::milliseconds stretch)
 {
     QList<QImage> pictures;
-    pool.start(first, first.frameAt(time).time() + 1ms);
+    pool.start(first, first.frameAt(time).time() + 1ms, stretch);
     while (const std::optional<PreviewFrame> frame = pool.next()) {
         if (!frame->decoded)
             break;
@@ -578,15 +579,14 @@ private slots:
         QFETCH(int, stretchMs);
         const PlaybackPlan plan = planOf(scriptOn(kLosslessCounter, lines));
         const auto first = VideoReader::open(plan);
-        FramePool pool(plan, threads, std::chrono::milliseconds(stretchMs),
-                       [](PictureFilter& /*scaler*/, const VideoFrame& frame) {
-                           return PreviewFrame{frame, {}, {}};
-                       });
+        FramePool pool(plan, threads, [](PictureFilter& /*scaler*/, const VideoFrame& frame) {
+            return PreviewFrame{frame, {}, {}};
+        });
 
         // Begun again, the pool forgets what it was making; begun after the end, it ends.
         for (const auto time : {0ms, 400ms, 0ms, 1500ms}) {
             const QList<QImage> expected = picturesOneByOne(plan, time);
-            QCOMPARE(picturesOfPool(pool, *first, time), expected);
+            QCOMPARE(picturesOfPool(pool, *first, time, std::chrono::milliseconds(stretchMs)), expected);
         }
         QCOMPARE(picturesOneByOne(plan, 0ms).size(), lines.contains("ConvertFPS") ? 23 : 29);
     }
