@@ -245,6 +245,7 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
 {
     setPool(nullptr);
     decoding.pool.reset();
+    decoding.plan.reset();
     decoding.reader.reset();
     decoding.growing = false;
     const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error, &m_cancelled);
@@ -262,15 +263,8 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
     decoding.growing = !format.final;
     decoding.followed.invalidate();
 
-    const int threads = poolThreads();
-    if (plan->graph && threads > 0) {
-        const QSize sourceSize = decoding.sourceSize;
-        decoding.pool = std::make_unique<FramePool>(
-            *plan, threads, [this, sourceSize](PictureFilter& scaler, const VideoFrame& frame) {
-                return prepare(scaler, frame, sourceSize);
-            });
-        setPool(decoding.pool.get());
-    }
+    if (plan->graph && poolThreads() > 0)
+        decoding.plan = plan;
 }
 
 void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
@@ -304,8 +298,18 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
 {
     PreviewFrame frame;
     // The pool starts once the queue has been filled, so that a seek while paused costs what it did.
-    FramePool* const pool = decoding.pool.get();
-    if (pool && decoding.framesSinceSeek >= kQueueLength) {
+    if (decoding.plan && decoding.framesSinceSeek >= kQueueLength) {
+        // Only a script that plays has its threads.
+        if (!decoding.pool) {
+            const QSize sourceSize = decoding.sourceSize;
+            decoding.pool = std::make_unique<FramePool>(
+                *decoding.plan, poolThreads(),
+                [this, sourceSize](PictureFilter& scaler, const VideoFrame& frame) {
+                    return prepare(scaler, frame, sourceSize);
+                });
+            setPool(decoding.pool.get());
+        }
+        FramePool* const pool = decoding.pool.get();
         if (!pool->isRunning()) {
             pool->start(*decoding.reader, decoding.lastTime + 1ms,
                         poolStretch(decoding.lastFrame, decoding.reader->format().frameRate, poolThreads()));

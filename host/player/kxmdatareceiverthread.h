@@ -83,7 +83,9 @@ private:
         QSize sourceSize;
         QString error;
         PictureFilter scaler;
-        /// For a script, which it pays to make ahead on several threads. Goes before the reader it borrows.
+        /// For a script, which it pays to make ahead on several threads once it plays. The pool is declared
+        /// after the reader that it borrows, so that it goes first.
+        std::optional<PlaybackPlan> plan;
         std::unique_ptr<FramePool> pool;
         int framesSinceSeek = 0;
         Time lastTime{};
