@@ -3,8 +3,11 @@
 #include "bench/measurement.h"
 #include "effectdata/sourceinfo.h"
 #include "media/mediaprobe.h"
+#include "threed/avsgenerator.h"
 
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace std::chrono_literals;
 
@@ -99,4 +102,38 @@ void BenchDialog::open(std::unique_ptr<KxEffectModel> model)
 void BenchDialog::setColor(const char* key, int value)
 {
     preview.model()->setData(key, value, EffectType::Color, kTypeItem);
+}
+
+WizardPreview::WizardPreview()
+    : watch(preview, *preview.glPlayer())
+{
+    preview.glPlayer()->setFixedSize(kSurfaceSize);
+    preview.show();
+}
+
+QString WizardPreview::anaglyphScript(const QString& video, const QSize& size)
+{
+    constexpr int kUsualDepth = 4;
+    ScriptSettings settings;
+    settings.source = StereoFormat::Source2D;
+    settings.output = StereoFormat::Anaglyph;
+    settings.sourcePath = video;
+    settings.sourceSize = size;
+    settings.viewSize = size;
+    settings.depth = kUsualDepth;
+
+    QFile file(scratchPath(QFileInfo(video).completeBaseName() + ".avs"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(composeScript(settings).toUtf8()) < 0)
+        throw std::runtime_error("The script cannot be written");
+    return file.fileName();
+}
+
+double WizardPreview::millisecondsToOpen(const QString& script)
+{
+    PreviewCellInfo source;
+    source.url = script;
+    const double time = watch.millisecondsToPaint([&] { preview.addUrl(source); });
+    if (preview.glPlayer()->pixelSize() != kSurfaceSize)
+        throw std::runtime_error("The surface has the wrong size");
+    return time;
 }

@@ -42,3 +42,19 @@ public:
 private:
     QVariantMap m_info;
 };
+
+/// The 3D wizard's preview as it plays the anaglyph that the wizard makes of a 2D clip, on a surface of
+/// kSurfaceSize.
+class WizardPreview
+{
+public:
+    WizardPreview();
+
+    /// The script as the wizard writes it, with an output size that follows the source.
+    static QString anaglyphScript(const QString& video, const QSize& size);
+    /// Until the script's first picture has been painted.
+    double millisecondsToOpen(const QString& script);
+
+    KxMediaPreviewWidget preview;
+    SurfaceWatch watch;
+};

@@ -49,11 +49,13 @@ int measure(int argc, char** argv, const QString& name)
     }
 }
 
-/// The child sees none of the user's preferences, and needs no display unless a platform is asked for.
+/// The child sees none of the user's preferences or caches, and needs no display unless a platform is asked
+/// for.
 std::optional<QList<Figure>> measureInChild(const QString& name, const QTemporaryDir& scratch)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
+    for (const char* variable :
+         {"TMPDIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"})
         environment.insert(variable, scratch.path());
     environment.insert("QT_QPA_PLATFORM", environment.value("QT_QPA_PLATFORM", "offscreen"));
 

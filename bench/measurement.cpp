@@ -51,16 +51,48 @@ QString scratchPath(const QString& name)
     return QDir::temp().filePath(name);
 }
 
-QString clip(const QSize& size, int frames)
+namespace {
+
+QString testClip(const QSize& size, int frames, int rate, const QString& name, const QStringList& encoding)
 {
     const QString dimensions = QString::asprintf("%dx%d", size.width(), size.height());
-    const QString path = scratchPath(QString("%1-%2.mp4").arg(dimensions).arg(frames));
+    const QString path = scratchPath(QString("%1%2-%3.mp4").arg(name, dimensions).arg(frames));
     if (!QFile::exists(path)) {
-        runFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=s=%1:r=%2").arg(dimensions).arg(kFrameRate), //
-                   "-f", "lavfi", "-i", "sine", "-t", QString::number(double(frames) / kFrameRate),    //
-                   "-c:v", "libx264", "-preset", "veryfast", "-g", QString::number(kKeyFrameInterval), //
-                   "-sc_threshold", "0", path});
+        runFfmpeg(QStringList{"-f", "lavfi", "-i", QString("testsrc2=s=%1:r=%2").arg(dimensions).arg(rate), //
+                              "-f", "lavfi", "-i", "sine", "-t", QString::number(double(frames) / rate)}
+                  + encoding + QStringList{"-g", QString::number(kKeyFrameInterval), path});
     }
+    return path;
+}
+
+} // namespace
+
+QString clip(const QSize& size, int frames)
+{
+    return testClip(size, frames, kFrameRate, {},
+                    {"-c:v", "libx264", "-preset", "veryfast", "-sc_threshold", "0"});
+}
+
+QString highRateHevcClip(const QSize& size, int frames)
+{
+    return testClip(size, frames, 2 * kFrameRate, "hevc-",
+                    {"-c:v", "libx265", "-preset", "ultrafast", "-pix_fmt", "yuv420p10le", "-x265-params",
+                     "log-level=error"});
+}
+
+QString longSource(const QString& container)
+{
+    constexpr int kMinutes = 120;
+    const QString path = scratchPath("film." + container);
+    if (QFile::exists(path))
+        return path;
+    const bool broadcast = container == "ts";
+    const QString minute = scratchPath("minute." + container);
+    runFfmpeg({"-f", "lavfi", "-i", QString("testsrc2=s=1920x1080:r=25"), "-f", "lavfi", "-i", "sine", //
+               "-t", "60", "-c:v", broadcast ? "mpeg2video" : "libx264", "-b:v", broadcast ? "8M" : "4M",
+               "-g", broadcast ? "12" : "50", "-c:a", broadcast ? "mp2" : "aac", minute});
+    runFfmpeg({"-stream_loop", QString::number(kMinutes - 1), "-i", minute, "-c", "copy", path});
+    QFile::remove(minute);
     return path;
 }
 
@@ -75,6 +107,11 @@ double millisecondsOf(const std::function<void()>& action)
 double ffmpegMilliseconds(const QStringList& arguments)
 {
     return millisecondsOf([&arguments] { runFfmpeg(arguments); });
+}
+
+double ffmpegFirstPictureMilliseconds(const QString& file)
+{
+    return ffmpegMilliseconds({"-i", file, "-frames:v", "1", "-f", "null", "-"});
 }
 
 double percentile(QList<double> values, int percent)

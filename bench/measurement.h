@@ -36,14 +36,22 @@ inline constexpr int kFrameRate = 30;
 inline constexpr int kKeyFrameInterval = 60;
 inline constexpr int kClipFrames = 300;
 
+/// A film's length of 1080p at 25 frames a second with sound, made of one minute encoded once and copied
+/// over and over: MPEG-2 at 8 Mbit/s in "ts", H.264 at 4 Mbit/s in "mkv".
+QString longSource(const QString& container);
+
 /// A file of the run's temporary folder.
 QString scratchPath(const QString& name);
 /// An H.264 clip with sound, made when it is first asked for in the run.
 QString clip(const QSize& size, int frames = kClipFrames);
+/// A camera's clip of today: HEVC in 10 bits, at twice kFrameRate, with sound. Made like clip().
+QString highRateHevcClip(const QSize& size, int frames);
 
 double millisecondsOf(const std::function<void()>& action);
 /// From the command's start to its end.
 double ffmpegMilliseconds(const QStringList& arguments);
+/// Of ffmpeg opening a file and decoding its first picture.
+double ffmpegFirstPictureMilliseconds(const QString& file);
 
 double percentile(QList<double> values, int percent);
 double median(const QList<double>& values);

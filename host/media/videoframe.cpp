@@ -2,6 +2,10 @@
 
 #include "media/ffmpeg.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 VideoFrame::VideoFrame(std::shared_ptr<const AVFrame> frame)
     : m_frame(std::move(frame))
 {}
@@ -9,6 +13,14 @@ VideoFrame::VideoFrame(std::shared_ptr<const AVFrame> frame)
 QSize VideoFrame::size() const
 {
     return m_frame ? QSize(m_frame->width, m_frame->height) : QSize();
+}
+
+qint64 VideoFrame::bytes() const
+{
+    const int bytes =
+        m_frame ? av_image_get_buffer_size(AVPixelFormat(m_frame->format), m_frame->width, m_frame->height, 1)
+                : 0;
+    return std::max(bytes, 0);
 }
 
 std::chrono::milliseconds VideoFrame::time() const

@@ -23,6 +23,8 @@ public:
 
     /// Invalid for none.
     QSize size() const;
+    /// What its pixels take; 0 for none.
+    qint64 bytes() const;
     /// When it is shown, rounded down. A seek to that time finds this frame.
     std::chrono::milliseconds time() const;
     const AVFrame* avFrame() const { return m_frame.get(); }

@@ -1,6 +1,7 @@
 #include "player/kxmdatareceiverthread.h"
 
 #include "effectdata/sourceinfo.h"
+#include "player/framepool.h"
 #include "script/avsreader.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,43 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kQueueLength = 4;
+/// How often the reading of a source's index is looked at, which is often enough for a line of progress.
+constexpr auto kFollowInterval = 250ms;
+/// Long enough that the seek with which a reader of the pool starts it costs little beside its frames.
+constexpr auto kPoolStretch = 1s;
+/// What the pool may hold of made frames. At 4K, stretches are shorter for it.
+constexpr qint64 kPoolBytes = qint64(1) << 30;
+constexpr qint64 kFewestStretchFrames = 8;
+
+/// Each reader of the pool decodes on several threads of its own, and a machine that has room for fewer
+/// than two is better off with the one reader.
+/// For a pool that holds frames like that one.
+std::chrono::milliseconds poolStretch(const PreviewFrame& frame, double frameRate, int threads)
+{
+    const qint64 bytes = frame.decoded.bytes() + frame.scaled.bytes();
+    if (bytes <= 0 || frameRate <= 0)
+        return kPoolStretch;
+    const qint64 frames =
+        std::max(kPoolBytes / bytes / FramePool::mostStretches(threads), kFewestStretchFrames);
+    return std::min<std::chrono::milliseconds>(
+        kPoolStretch, std::chrono::milliseconds(qRound64(frames * 1000 / frameRate)));
+}
+
+int poolThreads()
+{
+    constexpr int kThreadsForEachReader = 4;
+    constexpr int kMostReaders = 4;
+    const int readers = std::min(QThread::idealThreadCount() / kThreadsForEachReader, kMostReaders);
+    return readers >= 2 ? readers : 0;
+}
+
+/// Each reader of the pool has a decoder of its own, with its frames. Beyond full HD the readers and what
+/// the pool may hold of their frames came to gigabytes, and made a 4K script play no faster.
+bool fitsPool(const QSize& size)
+{
+    constexpr qint64 kLargestPooledPicture = 1920 * 1088;
+    return qint64(size.width()) * size.height() <= kLargestPooledPicture;
+}
 
 /// glibc keeps the memory of freed pictures resident, and each source puts its own in slightly other places.
 void releaseMemoryOfLastSource()
@@ -46,6 +84,8 @@ KxmDataReceiverThread::~KxmDataReceiverThread()
         const QMutexLocker lock(&m_mutex);
         m_quit = true;
         m_cancelled = true;
+        if (m_pool)
+            m_pool->interrupt();
     }
     m_wake.wakeOne();
     wait();
@@ -73,6 +113,7 @@ void KxmDataReceiverThread::open(const PreviewCellInfo& source)
 {
     m_nextRequest.source = source;
     seek({});
+    m_openingSerial = m_nextRequest.serial;
     releaseMemoryOfLastSource();
 }
 
@@ -128,6 +169,8 @@ void KxmDataReceiverThread::submit()
         m_queue.clear();
         if (request.serial == m_closedSerial)
             m_cancelled = true;
+        if (m_pool)
+            m_pool->interrupt();
     }
     m_wake.wakeOne();
     start();
@@ -179,25 +222,40 @@ void KxmDataReceiverThread::run()
     Decoding decoding;
     for (;;) {
         QMutexLocker lock(&m_mutex);
-        while (!m_quit && !m_request && (m_ended || m_queue.size() >= kQueueLength))
-            m_wake.wait(&m_mutex);
-        if (m_quit)
+        while (!m_quit && !m_request && (m_ended || m_queue.size() >= kQueueLength)) {
+            if (!decoding.growing) {
+                m_wake.wait(&m_mutex);
+            } else if (!m_wake.wait(&m_mutex, kFollowInterval)) {
+                lock.unlock();
+                followSource(decoding);
+                lock.relock();
+            }
+        }
+        if (m_quit) {
+            m_pool = nullptr;
             return;
+        }
         const std::optional<Request> request = std::exchange(m_request, std::nullopt);
         if (request)
             m_cancelled = false;
         lock.unlock();
 
-        if (request)
+        if (request) {
             serve(decoding, *request);
-        else
+        } else {
+            followSource(decoding);
             decodeAhead(decoding);
+        }
     }
 }
 
 void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo& source)
 {
+    setPool(nullptr);
+    decoding.pool.reset();
+    decoding.plan.reset();
     decoding.reader.reset();
+    decoding.growing = false;
     const std::optional<PlaybackPlan> plan = planFor(source.url, &decoding.error, &m_cancelled);
     if (plan)
         decoding.reader = VideoReader::open(*plan, &decoding.error, &m_cancelled);
@@ -210,18 +268,29 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
         displaySize(format.size, hasOwnRatio ? source.displayAspectRatio : format.displayAspectRatio);
     decoding.sound = plan->sound;
     decoding.error = tr("The video cannot be played.");
+    decoding.growing = !format.final;
+    decoding.followed.invalidate();
+
+    if (plan->graph && poolThreads() > 0 && fitsPool(format.size))
+        decoding.plan = plan;
 }
 
 void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
 {
-    if (request.source)
+    stopPool(decoding);
+    if (request.source) {
+        decoding.openingSerial = request.serial;
         openSource(decoding, *request.source);
+    }
 
     Answer answer;
     answer.serial = request.serial;
     answer.error = decoding.error;
     if (decoding.reader) {
-        answer.frame = prepare(decoding, decoding.reader->frameAt(request.position));
+        answer.frame =
+            prepare(decoding.scaler, decoding.reader->frameAt(request.position), decoding.sourceSize);
+        decoding.framesSinceSeek = 0;
+        decoding.lastTime = answer.frame.decoded ? answer.frame.decoded.time() : Time();
         answer.format = decoding.reader->format();
         answer.sound = decoding.sound;
     }
@@ -235,7 +304,36 @@ void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
 
 void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
 {
-    const PreviewFrame frame = prepare(decoding, decoding.reader->next());
+    PreviewFrame frame;
+    // The pool starts once the queue has been filled, so that a seek while paused costs what it did.
+    if (decoding.plan && decoding.framesSinceSeek >= kQueueLength) {
+        // Only a script that plays has its threads.
+        if (!decoding.pool) {
+            const QSize sourceSize = decoding.sourceSize;
+            decoding.pool = std::make_unique<FramePool>(
+                *decoding.plan, poolThreads(),
+                [this, sourceSize](PictureFilter& scaler, const VideoFrame& frame) {
+                    return prepare(scaler, frame, sourceSize);
+                });
+            setPool(decoding.pool.get());
+        }
+        FramePool* const pool = decoding.pool.get();
+        if (!pool->isRunning()) {
+            pool->start(*decoding.reader, decoding.lastTime + 1ms,
+                        poolStretch(decoding.lastFrame, decoding.reader->format().frameRate, poolThreads()));
+        }
+        std::optional<PreviewFrame> made = pool->next();
+        if (!made)
+            return;
+        frame = std::move(*made);
+    } else {
+        frame = prepare(decoding.scaler, decoding.reader->next(), decoding.sourceSize);
+    }
+    if (frame.decoded) {
+        ++decoding.framesSinceSeek;
+        decoding.lastTime = frame.decoded.time();
+        decoding.lastFrame = frame;
+    }
 
     const QMutexLocker lock(&m_mutex);
     if (m_request)
@@ -248,11 +346,56 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
         m_ended = true;
 }
 
-PreviewFrame KxmDataReceiverThread::prepare(Decoding& decoding, const VideoFrame& frame)
+PreviewFrame KxmDataReceiverThread::prepare(PictureFilter& scaler, const VideoFrame& frame,
+                                            const QSize& sourceSize)
 {
     QMutexLocker lock(&m_mutex);
     const QSize pixelSize = m_pixelSize;
     lock.unlock();
-    return {frame, pixelSize.isEmpty() ? VideoFrame() : decoding.scaler.scaled(frame, pixelSize),
-            decoding.sourceSize};
+    return {frame, pixelSize.isEmpty() ? VideoFrame() : scaler.scaled(frame, pixelSize), sourceSize};
+}
+
+void KxmDataReceiverThread::stopPool(Decoding& decoding)
+{
+    if (!decoding.pool || !decoding.pool->isRunning())
+        return;
+    // The reader that the pool borrowed heeds the thread's own flag.
+    const bool borrowed = decoding.pool->holdsFirst();
+    if (borrowed)
+        m_cancelled = true;
+    decoding.pool->stop();
+    const QMutexLocker lock(&m_mutex);
+    if (borrowed && !m_request)
+        m_cancelled = false;
+}
+
+void KxmDataReceiverThread::followSource(Decoding& decoding)
+{
+    // The pool's first stretch is made with the reader.
+    if (!decoding.growing || !decoding.reader || (decoding.pool && decoding.pool->holdsFirst())
+        || (decoding.followed.isValid() && decoding.followed.elapsed() < kFollowInterval.count())) {
+        return;
+    }
+    decoding.followed.start();
+    const std::optional<double> progress = decoding.reader->sourceProgress();
+    const bool changed = decoding.reader->refreshFormat();
+    const VideoReader::Format format = decoding.reader->format();
+    decoding.growing = !format.final;
+    const quint64 serial = decoding.openingSerial;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, changed, format, progress] {
+            if (serial < m_openingSerial)
+                return;
+            if (changed)
+                emit formatChanged(format);
+            emit sourceProgressed(format.final ? std::nullopt : progress);
+        },
+        Qt::QueuedConnection);
+}
+
+void KxmDataReceiverThread::setPool(FramePool* pool)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_pool = pool;
 }

@@ -4,12 +4,15 @@
 #include "player/kxglvideoplayer.h"
 #include "player/previewcellinfo.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QQueue>
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+
+class FramePool;
 
 /// Opens, decodes and scales a source on a thread of its own, a few frames ahead, and hands each frame to
 /// all of its surfaces. It has no clock: frames are shown when the owner says so.
@@ -56,6 +59,10 @@ signals:
     void failed();
     /// A frame, or the end, has come when none was ready.
     void frameReady();
+    /// The source's index is done, and its length or rate are final, after a settled whose format was not.
+    void formatChanged(const VideoReader::Format& format);
+    /// How far the index of the source has been read, from 0 to 1; none once it is done.
+    void sourceProgressed(std::optional<double> progress);
 
 protected:
     void run() override;
@@ -76,6 +83,16 @@ private:
         QSize sourceSize;
         QString error;
         PictureFilter scaler;
+        /// For a script, which it pays to make ahead on several threads once it plays. The pool is declared
+        /// after the reader that it borrows, so that it goes first.
+        std::optional<PlaybackPlan> plan;
+        std::unique_ptr<FramePool> pool;
+        int framesSinceSeek = 0;
+        Time lastTime{};
+        PreviewFrame lastFrame;
+        quint64 openingSerial = 0;
+        bool growing = false; ///< Its index is still being read.
+        QElapsedTimer followed;
     };
 
     struct Answer
@@ -95,7 +112,10 @@ private:
     void openSource(Decoding& decoding, const PreviewCellInfo& source);
     void serve(Decoding& decoding, const Request& request);
     void decodeAhead(Decoding& decoding);
-    PreviewFrame prepare(Decoding& decoding, const VideoFrame& frame);
+    PreviewFrame prepare(PictureFilter& scaler, const VideoFrame& frame, const QSize& sourceSize);
+    void stopPool(Decoding& decoding);
+    void followSource(Decoding& decoding);
+    void setPool(FramePool* pool);
 
     // The user-interface thread's.
     QList<QPointer<KxGlVideoPlayer>> m_players;
@@ -106,6 +126,7 @@ private:
     QTimer m_submitTimer;
     quint64 m_settledSerial = 0;
     quint64 m_closedSerial = 0;
+    quint64 m_openingSerial = 0;
 
     // Shared, under the mutex.
     mutable QMutex m_mutex;
@@ -115,5 +136,6 @@ private:
     QSize m_pixelSize;
     bool m_ended = true;
     bool m_quit = false;
+    FramePool* m_pool = nullptr; ///< Interrupted by every request.
     std::atomic_bool m_cancelled = false;
 };

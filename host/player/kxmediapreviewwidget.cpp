@@ -274,7 +274,8 @@ void KxMediaPreviewWidget::setUpOwnLayout()
 
 void KxMediaPreviewWidget::showPlayback()
 {
-    m_controls.showPlayback(isPlaying(), posPoint(), duration());
+    m_controls.showPlayback(isPlaying(), posPoint(), duration(), m_playback->isFormatFinal(),
+                            m_playback->sourceProgress());
 }
 
 void KxMediaPreviewWidget::applySound()

@@ -26,6 +26,8 @@ Playback::Playback()
     connect(&m_frames, &KxmDataReceiverThread::frameReady, this, &Playback::tick);
     connect(&m_frames, &KxmDataReceiverThread::settled, this, &Playback::onSettled);
     connect(&m_frames, &KxmDataReceiverThread::failed, this, &Playback::forgetSource);
+    connect(&m_frames, &KxmDataReceiverThread::formatChanged, this, &Playback::onFormatChanged);
+    connect(&m_frames, &KxmDataReceiverThread::sourceProgressed, this, &Playback::onSourceProgressed);
     connect(&m_sound, &SoundPlayer::originMeasured, this, &Playback::followSound);
 }
 
@@ -34,6 +36,7 @@ void Playback::open(const PreviewCellInfo& source)
     stopClock();
     m_sound.close();
     m_frames.open(source);
+    m_sourceProgress.reset();
     m_state = State::Stopped;
     m_position = {};
     emit changed();
@@ -86,11 +89,32 @@ void Playback::onSettled(const VideoReader::Format& format, const std::optional<
 {
     m_format = format;
     m_soundSource = sound;
+    if (format.final)
+        m_sourceProgress.reset();
+    else
+        m_sourceProgress = m_sourceProgress.value_or(0);
     if (duration() > 0ms)
         m_position = std::min(m_position, duration());
     m_shownTime = m_position;
     if (m_state == State::Playing)
         startClock();
+    emit changed();
+}
+
+void Playback::onFormatChanged(const VideoReader::Format& format)
+{
+    // The picture and the position stay; only what was not final changes.
+    m_format = format;
+    if (m_format.final)
+        m_sourceProgress.reset();
+    emit changed();
+}
+
+void Playback::onSourceProgressed(std::optional<double> progress)
+{
+    if (m_state == State::Closed || m_sourceProgress == progress)
+        return;
+    m_sourceProgress = progress;
     emit changed();
 }
 
@@ -101,6 +125,7 @@ void Playback::forgetSource()
     m_state = State::Closed;
     m_format = {};
     m_soundSource.reset();
+    m_sourceProgress.reset();
     m_position = {};
     emit changed();
 }

@@ -22,6 +22,10 @@ public:
     Time position() const { return m_position; }
     /// The previous source's until a new one has been read; 0 when unknown.
     Time duration() const { return m_format.duration; }
+    /// False while the source's length and rate may still change.
+    bool isFormatFinal() const { return m_format.final; }
+    /// How far the source's index has been read while it is; none otherwise.
+    std::optional<double> sourceProgress() const { return m_sourceProgress; }
     const std::optional<SoundSource>& sound() const { return m_soundSource; }
 
     void open(const PreviewCellInfo& source);
@@ -41,6 +45,8 @@ private:
     using Clock = SoundPlayer::Clock;
 
     void onSettled(const VideoReader::Format& format, const std::optional<SoundSource>& sound);
+    void onFormatChanged(const VideoReader::Format& format);
+    void onSourceProgressed(std::optional<double> progress);
     void forgetSource();
     void startClock();
     void stopClock();
@@ -54,6 +60,7 @@ private:
     State m_state = State::Closed;
     VideoReader::Format m_format;
     std::optional<SoundSource> m_soundSource;
+    std::optional<double> m_sourceProgress;
     Time m_position{};
     Time m_shownTime{};
     std::optional<Clock::time_point> m_origin; ///< When position 0 was due; none while the clock stands.

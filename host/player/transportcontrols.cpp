@@ -1,5 +1,6 @@
 #include "player/transportcontrols.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -9,8 +10,10 @@ namespace {
 
 constexpr int kSingleStepMs = 1000;
 constexpr int kPageStepMs = 10'000;
+/// Marks a tool tip as the one that says the source is being read, so that it goes when the reading does.
+constexpr char kReadingTip[] = "kxReadingTip";
 
-QString timeText(int milliseconds)
+QString clockText(int milliseconds)
 {
     const int seconds = milliseconds / 1000;
     return QString::asprintf("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
@@ -50,7 +53,8 @@ void TransportControls::giveIcons() const
     give(soundOn, QStyle::SP_MediaVolumeMuted);
 }
 
-void TransportControls::showPlayback(bool playing, int positionMs, int durationMs) const
+void TransportControls::showPlayback(bool playing, int positionMs, int durationMs, bool durationFinal,
+                                     std::optional<double> reading) const
 {
     showSecondIf(playing, play, pause);
     if (position) {
@@ -61,8 +65,29 @@ void TransportControls::showPlayback(bool playing, int positionMs, int durationM
         if (!position->isSliderDown())
             position->setValue(positionMs);
     }
-    if (time)
-        time->setText(timeText(positionMs) + " / " + timeText(durationMs));
+    if (!time)
+        return;
+    time->setText(timeText(positionMs, durationMs, durationFinal, reading));
+    if (!durationFinal) {
+        time->setToolTip(QCoreApplication::translate(
+            "TransportControls", "The source is still being read: its length and frame rate may change."));
+        time->setProperty(kReadingTip, true);
+    } else if (time->property(kReadingTip).toBool()) {
+        time->setToolTip({});
+        time->setProperty(kReadingTip, false);
+    }
+}
+
+QString TransportControls::timeText(int positionMs, int durationMs, bool durationFinal,
+                                    std::optional<double> reading)
+{
+    if (durationFinal)
+        return clockText(positionMs) + " / " + clockText(durationMs);
+    const auto translated = [](const char* text) {
+        return QCoreApplication::translate("TransportControls", text);
+    };
+    const QString times = translated("%1 / about %2").arg(clockText(positionMs), clockText(durationMs));
+    return reading ? translated("%1, reading %2 %").arg(times).arg(qRound(*reading * 100)) : times;
 }
 
 void TransportControls::showSound(bool muted, int level) const

@@ -76,6 +76,10 @@ void Kx3DEffectDialogPrivate::setRelatedUI()
                              .time = ui->labelTime});
     ui->btnPause->hide();
     ui->renderVideo->clickToPlay = false;
+    // The row stays where it is when the mark of a source that is still being read goes.
+    constexpr int kLongTime = 99 * 3600'000;
+    ui->labelTime->setMinimumWidth(ui->labelTime->fontMetrics().horizontalAdvance(
+        TransportControls::timeText(kLongTime, kLongTime, false, 1.0)));
 }
 
 void Kx3DEffectDialogPrivate::setButtonVisible(bool visible)

@@ -59,6 +59,7 @@ private slots:
     void replacingTheSourceKeepsPositionAndState();
     void aPageCanHandOverItsSurfaceAndControls();
     void closingTheWindowPauses();
+    void aSourceStillBeingReadIsMarkedUntilItIsDone();
     void whatCannotBePlayedGetsOneLine_data();
     void whatCannotBePlayedGetsOneLine();
     void aDamagedFilePlaysAsFarAsItGoes();
@@ -207,6 +208,47 @@ void PreviewWidgetTest::closingTheWindowPauses()
     preview.play();
     preview.close();
     QVERIFY(preview.isPaused());
+}
+
+void PreviewWidgetTest::aSourceStillBeingReadIsMarkedUntilItIsDone()
+{
+    using namespace std::chrono_literals;
+    Preview preview;
+    QVERIFY(preview.settle());
+    preview.setPos(1000);
+    QCOMPARE(preview.settledFrame(), 30);
+    const TransportControls controls = preview.controls();
+    const VideoFrame shown = preview.glPlayer()->frame();
+
+    // As a reader tells it of a long source whose index is being read: its container's guess first.
+    KxmDataReceiverThread& frames = *preview.receiverThread();
+    VideoReader::Format format{{320, 240}, 4.0 / 3, 30, 60s, false};
+    emit frames.settled(format, preview.sound());
+    emit frames.sourceProgressed(0.42);
+    QCOMPARE(controls.time->text(), "00:00:01 / about 00:01:00, reading 42 %");
+    QVERIFY(controls.time->toolTip().contains("may change"));
+    QCOMPARE(controls.position->maximum(), 60'000);
+    QVERIFY(!preview.isPlaying());
+    preview.play();
+    QVERIFY2(preview.isPlaying(), "It plays before the source has been read");
+    preview.pause();
+    const int position = preview.posPoint();
+
+    format.duration = 2h;
+    format.final = true;
+    emit frames.formatChanged(format);
+    emit frames.sourceProgressed(std::nullopt);
+    QCOMPARE(controls.time->text(), "00:00:01 / 02:00:00");
+    QVERIFY(controls.time->toolTip().isEmpty());
+    QCOMPARE(controls.position->maximum(), 7'200'000);
+    QCOMPARE(preview.posPoint(), position);
+    QVERIFY(preview.isPaused());
+    QVERIFY2(preview.glPlayer()->frame() == shown, "The picture stays");
+
+    // A newer source is not marked by what the older one's reading said.
+    preview.addUrl(sourceAt(clipPath("counter.mkv")));
+    QVERIFY(preview.settle());
+    QCOMPARE(controls.time->text(), "00:00:00 / 00:00:02");
 }
 
 void PreviewWidgetTest::whatCannotBePlayedGetsOneLine_data()

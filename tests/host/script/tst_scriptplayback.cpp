@@ -1,6 +1,7 @@
 #include "host/script/scriptfile.h"
 #include "media/soundreader.h"
 #include "media/videoreader.h"
+#include "player/framepool.h"
 #include "player/kxmediapreviewwidget.h"
 #include "script/audiopreviewscript.h"
 #include "script/avsquote.h"
@@ -190,6 +191,31 @@ void open(KxMediaPreviewWidget& preview, const QString& script)
     PreviewCellInfo source;
     source.url = scriptFile(script);
     preview.addUrl(source);
+}
+
+/// The pictures that follow the one shown at that time, as one reader makes them one by one.
+QList<QImage> picturesOneByOne(const PlaybackPlan& plan, std::chrono::milliseconds time)
+{
+    const auto reader = VideoReader::open(plan);
+    QList<QImage> pictures;
+    reader->frameAt(time);
+    while (const VideoFrame frame = reader->next())
+        pictures << imageOf(frame);
+    return pictures;
+}
+
+/// The same, with the frames after the first that are made on a pool.
+QList<QImage> picturesOfPool(FramePool& pool, VideoReader& first, std::chrono::milliseconds time,
+                             std::chrono::milliseconds stretch)
+{
+    QList<QImage> pictures;
+    pool.start(first, first.frameAt(time).time() + 1ms, stretch);
+    while (const std::optional<PreviewFrame> frame = pool.next()) {
+        if (!frame->decoded)
+            break;
+        pictures << imageOf(frame->decoded);
+    }
+    return pictures;
 }
 
 } // namespace
@@ -605,6 +631,39 @@ private slots:
             } while (heard.size() < pitches.size());
         }
         QCOMPARE(heard, pitches);
+    }
+
+    void framesMadeOnAPoolAreThoseMadeOneByOne_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("stretchMs");
+
+        // Each frame depends on the next, and the rate change mixes neighbours: a stretch that started
+        // from nothing, or that lost a frame at its seam, would show it.
+        const QString depending = "a = rgb.DeleteFrame(0)\nMergeRGB(rgb.ShowRed, a.ShowGreen, a.ShowBlue)";
+        QTest::newRow("frame after frame") << depending << 3 << 100;
+        QTest::newRow("stretches shorter than a frame") << depending << 2 << 20;
+        QTest::newRow("one thread") << depending << 1 << 150;
+        QTest::newRow("mixed for a new rate") << "rgb.ConvertFPS(24000.0 / 1001)" << 3 << 130;
+    }
+    void framesMadeOnAPoolAreThoseMadeOneByOne()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, threads);
+        QFETCH(int, stretchMs);
+        const PlaybackPlan plan = planOf(scriptOn(kLosslessCounter, lines));
+        const auto first = VideoReader::open(plan);
+        FramePool pool(plan, threads, [](PictureFilter& /*scaler*/, const VideoFrame& frame) {
+            return PreviewFrame{frame, {}, {}};
+        });
+
+        // Begun again, the pool forgets what it was making; begun after the end, it ends.
+        for (const auto time : {0ms, 400ms, 0ms, 1500ms}) {
+            const QList<QImage> expected = picturesOneByOne(plan, time);
+            QCOMPARE(picturesOfPool(pool, *first, time, std::chrono::milliseconds(stretchMs)), expected);
+        }
+        QCOMPARE(picturesOneByOne(plan, 0ms).size(), lines.contains("ConvertFPS") ? 23 : 29);
     }
 
     void thePreviewShowsAnErrorAndRecovers()
