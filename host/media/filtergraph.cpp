@@ -1,5 +1,8 @@
 #include "media/filtergraph.h"
 
+#include <QRegularExpression>
+#include <QThread>
+
 extern "C" {
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
@@ -8,6 +11,8 @@ extern "C" {
 namespace {
 
 constexpr int kLargestRateTerm = 1'001'000;
+/// Each one scales a slice of the picture; more gain nothing on a picture of 4K.
+constexpr int kMostScalerThreads = 8;
 
 AVFilterInOut* padOf(AVFilterContext* filter, const char* name)
 {
@@ -15,6 +20,21 @@ AVFilterInOut* padOf(AVFilterContext* filter, const char* name)
     pad->name = av_strdup(name);
     pad->filter_ctx = filter;
     return pad;
+}
+
+/// A scaler works on one thread unless it is told otherwise, and converting a large picture between RGB
+/// and YUV then costs more than decoding it. Its slices make the same pixels on any number of threads. The
+/// scalers that the graph puts in by itself are told through the graph.
+QString withScalerThreads(const QString& description, AVFilterGraph& graph)
+{
+    if (graph.nb_threads == 1)
+        return description;
+    const int threads =
+        graph.nb_threads > 0 ? graph.nb_threads : std::min(QThread::idealThreadCount(), kMostScalerThreads);
+    const QByteArray option = "threads=" + QByteArray::number(threads);
+    graph.scale_sws_opts = av_strdup(option.constData());
+    static const QRegularExpression scaler(R"(((?:^|[,;\]])scale=[^,;\[]*))");
+    return QString(description).replace(scaler, "\\1:" + QString::fromLatin1(option));
 }
 
 } // namespace
@@ -72,8 +92,8 @@ bool FilterGraph::connect(const QString& description, AVFilterContext* sink)
 {
     AVFilterInOut* outputs = padOf(m_source, "in");
     AVFilterInOut* inputs = padOf(sink, "out");
-    const int parsed =
-        avfilter_graph_parse_ptr(m_graph.get(), description.toLatin1(), &inputs, &outputs, nullptr);
+    const int parsed = avfilter_graph_parse_ptr(
+        m_graph.get(), withScalerThreads(description, *m_graph).toLatin1(), &inputs, &outputs, nullptr);
     avfilter_inout_free(&inputs);
     avfilter_inout_free(&outputs);
     return parsed >= 0 && avfilter_graph_config(m_graph.get(), nullptr) >= 0;

@@ -82,7 +82,8 @@ private:
         std::optional<SoundSource> sound;
         QSize sourceSize;
         QString error;
-        PictureFilter scaler;
+        /// On threads, since it keeps its graph from frame to frame and a 4K frame takes long on one.
+        PictureFilter scaler{0};
         /// For a script, which it pays to make ahead on several threads once it plays. The pool is declared
         /// after the reader that it borrows, so that it goes first.
         std::optional<PlaybackPlan> plan;
