@@ -447,6 +447,12 @@ Av::Input Av::openContent(const QString& path, const QByteArray& content, QStrin
     return openFrom(path, std::move(buffer), error, cancelled, kProbeTime);
 }
 
+void Av::readOnlyStream(AVFormatContext& input, int stream)
+{
+    for (unsigned index = 0; index < input.nb_streams; ++index)
+        input.streams[index]->discard = int(index) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+}
+
 int Av::videoStreamOf(const AVFormatContext& input)
 {
     for (unsigned index = 0; index < input.nb_streams; ++index) {

@@ -59,6 +59,8 @@ KXMMEDIA_EXPORT Input openContent(const QString& path, const QByteArray& content
 
 /// The index of the stream that is the file's video, or -1. Cover art is none.
 KXMMEDIA_EXPORT int videoStreamOf(const AVFormatContext& input);
+/// Makes reading pass over every packet but those of that stream.
+KXMMEDIA_EXPORT void readOnlyStream(AVFormatContext& input, int stream);
 
 MediaInfo describe(AVFormatContext& input);
 

@@ -409,8 +409,7 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
     const int video = input ? Av::videoStreamOf(*input) : -1;
     if (video < 0)
         return nullptr;
-    for (unsigned index = 0; index < input->nb_streams; ++index)
-        input->streams[index]->discard = int(index) == video ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    Av::readOnlyStream(*input, video);
     const AVStream& stream = *input->streams[video];
     state->table.stream = video;
     state->table.timeBaseNumerator = stream.time_base.num;
@@ -424,18 +423,12 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
     state->presentationStampsAllowed = !stampsByDecoding(input->iformat->name);
     state->fields = std::make_unique<FieldPairing>(*stream.codecpar);
 
-    if (hasSampleTable(input->iformat->name) && readSampleTable(*state, *input, stream)) {
-        std::shared_ptr<const SourceIndex> index(new SourceIndex(state, nullptr));
-        keep(state);
-        return index;
-    }
+    if (hasSampleTable(input->iformat->name) && readSampleTable(*state, *input, stream))
+        return keep(state);
     if (!Reading::readPackets(*state, *input, video, cancelled, true))
         return nullptr;
-    if (state->whole) {
-        std::shared_ptr<const SourceIndex> index(new SourceIndex(state, nullptr));
-        keep(state);
-        return index;
-    }
+    if (state->whole)
+        return keep(state);
     std::shared_ptr<const SourceIndex> index(
         new SourceIndex(state, std::make_shared<Reading>(state, std::move(input), video)));
     const std::lock_guard lock(g_indexesMutex);
@@ -477,14 +470,16 @@ bool SourceIndex::readSampleTable(State& state, AVFormatContext& input, const AV
     return true;
 }
 
-void SourceIndex::keep(const std::shared_ptr<State>& state)
+std::shared_ptr<const SourceIndex> SourceIndex::keep(const std::shared_ptr<State>& state)
 {
+    std::shared_ptr<const SourceIndex> index(new SourceIndex(state, nullptr));
     if (state->damaged)
-        return;
-    keepRecent(state->key, std::shared_ptr<const SourceIndex>(new SourceIndex(state, nullptr)));
+        return index;
+    keepRecent(state->key, index);
     // Written on a thread of its own, since a disk that is busy would hold the first picture up.
     QThreadPool::globalInstance()->start(
         [file = state->file, table = state->table] { SourceIndexStore::store(file, table); });
+    return index;
 }
 
 bool SourceIndex::isFinal() const

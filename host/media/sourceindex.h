@@ -139,8 +139,8 @@ private:
 
     SourceIndex(std::shared_ptr<State> state, std::shared_ptr<Reading> reading);
     static bool readSampleTable(State& state, AVFormatContext& input, const AVStream& stream);
-    /// On disk and among the recent ones in memory, once whole.
-    static void keep(const std::shared_ptr<State>& state);
+    /// The whole index, kept on disk and among the recent ones in memory unless it was cut short.
+    static std::shared_ptr<const SourceIndex> keep(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> m_state;
     std::shared_ptr<Reading> m_reading; ///< None once the index was whole when this was made.

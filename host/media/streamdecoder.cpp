@@ -46,12 +46,6 @@ constexpr int kMostStepsBack = 3;
 /// Video packets that a jump may meet before one that the index knows.
 constexpr int kMostUnrecognised = 16;
 
-void ignoreOtherStreams(AVFormatContext& input, int stream)
-{
-    for (unsigned index = 0; index < input.nb_streams; ++index)
-        input.streams[index]->discard = int(index) == stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-}
-
 } // namespace
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(Av::Input input, const QString& path, int stream,
@@ -71,7 +65,7 @@ StreamDecoder::StreamDecoder(Av::Input input, const QString& path, int stream,
     , m_fileStart(m_input->start_time == AV_NOPTS_VALUE ? 0 : m_input->start_time)
     , m_packet(av_packet_alloc())
 {
-    ignoreOtherStreams();
+    Av::readOnlyStream(*m_input, m_stream);
 }
 
 void StreamDecoder::seek(Time time)
@@ -118,11 +112,6 @@ StreamDecoder::Time StreamDecoder::fromStamp(int64_t stamp) const
     return Time(std::llround(std::clamp<double>(sinceStart, -kLatestTime.count(), kLatestTime.count())));
 }
 
-void StreamDecoder::ignoreOtherStreams()
-{
-    ::ignoreOtherStreams(*m_input, m_stream);
-}
-
 bool StreamDecoder::jumpTo(Time time)
 {
     const int64_t stamp =
@@ -146,7 +135,7 @@ void StreamDecoder::rewind()
         return;
     }
     m_input = std::move(input);
-    ignoreOtherStreams();
+    Av::readOnlyStream(*m_input, m_stream);
     avcodec_flush_buffers(m_codec.get());
     m_expectedTime = {};
     m_atStart = true;
@@ -223,7 +212,7 @@ IndexedDecoder::IndexedDecoder(Av::Input input, const QString& path, std::shared
     , m_cancelled(cancelled)
     , m_packet(av_packet_alloc())
 {
-    ignoreOtherStreams(*m_input, m_stream);
+    Av::readOnlyStream(*m_input, m_stream);
 }
 
 void IndexedDecoder::start(const SourceIndex::Way& way)
@@ -268,7 +257,7 @@ void IndexedDecoder::rewind()
     if (Av::Input input = Av::openInput(m_path, nullptr, m_cancelled);
         input && int(input->nb_streams) > m_stream) {
         m_input = std::move(input);
-        ignoreOtherStreams(*m_input, m_stream);
+        Av::readOnlyStream(*m_input, m_stream);
     } else {
         av_seek_frame(m_input.get(), m_stream, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
     }

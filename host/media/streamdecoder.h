@@ -29,7 +29,6 @@ private:
 
     const AVStream& stream() const { return *m_input->streams[m_stream]; }
     Time fromStamp(int64_t stamp) const;
-    void ignoreOtherStreams();
     bool jumpTo(Time time);
     void rewind();
     Av::Frame decode();

@@ -23,8 +23,6 @@ constexpr auto kPoolStretch = 1s;
 constexpr qint64 kPoolBytes = qint64(1) << 30;
 constexpr qint64 kFewestStretchFrames = 8;
 
-/// Each reader of the pool decodes on several threads of its own, and a machine that has room for fewer
-/// than two is better off with the one reader.
 /// For a pool that holds frames like that one.
 std::chrono::milliseconds poolStretch(const PreviewFrame& frame, double frameRate, int threads)
 {
@@ -37,6 +35,8 @@ std::chrono::milliseconds poolStretch(const PreviewFrame& frame, double frameRat
         kPoolStretch, std::chrono::milliseconds(qRound64(frames * 1000 / frameRate)));
 }
 
+/// Each reader of the pool decodes on several threads of its own, and a machine that has room for fewer
+/// than two is better off with the one reader.
 int poolThreads()
 {
     constexpr int kThreadsForEachReader = 4;

@@ -4,8 +4,6 @@
 #include "media/localfile.h"
 #include "subtitle/textencoding.h"
 
-#include <span>
-
 using namespace std::chrono;
 
 namespace {
@@ -86,8 +84,7 @@ std::optional<SubtitleStream> SubtitleStream::open(const SubtitleSource& source,
     if (!stream.m_codec)
         return std::nullopt;
 
-    for (AVStream* other : std::span(input->streams, input->nb_streams))
-        other->discard = other->index == stream.m_stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    Av::readOnlyStream(*stream.m_input, stream.m_stream);
     // A subtitle file has no picture: it starts with its first cue, but counts from 0.
     if (const int index = Av::videoStreamOf(*input); index != -1) {
         const AVStream& video = *input->streams[index];
