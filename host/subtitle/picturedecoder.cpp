@@ -50,27 +50,45 @@ std::optional<PictureDecoder> PictureDecoder::open(const SubtitleSource& source,
     return PictureDecoder(std::move(*stream));
 }
 
+PictureDecoder::PictureDecoder(SubtitleStream stream)
+    : m_stream(std::move(stream))
+    , m_leftOut(new LeftOut{{kLogSource, "pictures have more parts than are drawn"},
+                            {kLogSource, "pictures have palettes that cannot be drawn"},
+                            {kLogSource, "pictures are larger than a full HD frame"}})
+{}
+
+void PictureDecoder::LeftOut::write()
+{
+    parts.write();
+    palette.write();
+    area.write();
+}
+
 std::optional<SubtitlePicture> PictureDecoder::next()
 {
     while (const std::optional<SubtitleStream::Decoded> decoded = m_stream.next()) {
-        if (m_count == kMostPictures) {
-            log(Bound::Count,
+        if (m_count == kMostPictures)
+            return end(
                 QString("The track holds more than %1 pictures; the rest is not shown").arg(kMostPictures));
-            return std::nullopt;
-        }
         std::optional<SubtitlePicture> picture = pictureOf(*decoded);
         if (!picture)
             continue;
         if (m_bytes > kMostBytes) {
-            log(Bound::Size,
-                QString("The track's pictures take more than %1 MiB; from %2 ms on they are not shown")
-                    .arg(kMostBytes >> 20)
-                    .arg(picture->start.count()));
-            return std::nullopt;
+            return end(QString("The track's pictures take more than %1 MiB; from %2 ms on they are not shown")
+                           .arg(kMostBytes >> 20)
+                           .arg(picture->start.count()));
         }
         ++m_count;
         return picture;
     }
+    m_leftOut->write();
+    return std::nullopt;
+}
+
+std::optional<SubtitlePicture> PictureDecoder::end(const QString& why)
+{
+    KX_LOG(kLogSource, why);
+    m_leftOut->write();
     return std::nullopt;
 }
 
@@ -89,9 +107,8 @@ std::optional<SubtitlePicture> PictureDecoder::pictureOf(const SubtitleStream::D
 
     const std::span rects(subtitle.rects, subtitle.num_rects);
     if (rects.size() > kMostParts) {
-        log(Bound::Parts, QString("The picture at %1 ms has %2 parts; it is not shown")
-                              .arg(picture.start.count())
-                              .arg(rects.size()));
+        m_leftOut->parts.add(
+            QString("the picture at %1 ms has %2 parts").arg(picture.start.count()).arg(rects.size()));
         return std::nullopt;
     }
     QList<const AVSubtitleRect*> bitmaps;
@@ -102,15 +119,15 @@ std::optional<SubtitlePicture> PictureDecoder::pictureOf(const SubtitleStream::D
     qint64 area = 0;
     for (const AVSubtitleRect* rect : bitmaps) {
         if (rect->nb_colors < 1 || rect->nb_colors > kMostColors) {
-            log(Bound::Palette, QString("The picture at %1 ms has a palette of %2 colours; it is not shown")
-                                    .arg(picture.start.count())
-                                    .arg(rect->nb_colors));
+            m_leftOut->palette.add(QString("the picture at %1 ms has a palette of %2 colours")
+                                       .arg(picture.start.count())
+                                       .arg(rect->nb_colors));
             return std::nullopt;
         }
         area += qint64(rect->w) * rect->h;
         if (area > kLargestPicture) {
-            log(Bound::Area, QString("The picture at %1 ms is larger than a full HD frame; it is not shown")
-                                 .arg(picture.start.count()));
+            m_leftOut->area.add(
+                QString("the picture at %1 ms is larger than a full HD frame").arg(picture.start.count()));
             return std::nullopt;
         }
         const auto* colors = reinterpret_cast<const uint32_t*>(rect->data[1]);
@@ -139,10 +156,4 @@ std::optional<SubtitlePicture> PictureDecoder::pictureOf(const SubtitleStream::D
     m_last = picture.parts;
     m_lastEntries = entries;
     return picture;
-}
-
-void PictureDecoder::log(Bound bound, const QString& message)
-{
-    if (m_logged.insert(bound).second)
-        KX_LOG(kLogSource, message);
 }
