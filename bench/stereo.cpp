@@ -7,11 +7,15 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kHighRateFrames = 300;
 
-/// The script's graph, and after it what takes a frame to the surface.
+/// The script's filters in one graph, and after them what takes a frame to the surface.
 QString sameFilters(const QString& script)
 {
-    QString graph = Avs::readScript(script).value().graph.value().description;
-    return graph.replace("[out]", ",scale=960:540:flags=bilinear,format=bgra");
+    const PictureGraph graph = Avs::readScript(script).value().graph.value();
+    const auto after = [](const QString& filters) { return filters.isEmpty() ? filters : filters + ','; };
+    QString whole = graph.description;
+    whole.replace("[in]", "[in]" + after(graph.sourceFilters));
+    return whole.replace("[out]",
+                         ',' + after(graph.shownFilters) + "scale=960:540:flags=bilinear,format=bgra");
 }
 
 /// The wizard's preview of the anaglyph of a clip, and ffmpeg's reading of the same clip as the other's.

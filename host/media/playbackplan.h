@@ -15,25 +15,25 @@ struct PictureGraph
     /// A libavfilter graph from the pad "in" to the pad "out". It is made of filter names and numbers
     /// only: never of a path, or of anything else that a user wrote.
     ///
-    /// Frames enter in the video's own pixel format, always at the size that probeMedia reports, and
-    /// stamped with their time in the plan's source clip, or, without one, with their time since the
-    /// file's start as though they followed each other at the file's rate. They must leave stamped with the
-    /// time at which they are shown. The graph is built anew after each seek, so its first frame may be any
-    /// frame.
+    /// The file's frames come in the video's own pixel format, always at the size that probeMedia reports,
+    /// and stamped with their time in the plan's source clip, or, without one, with their time since the
+    /// file's start as though they followed each other at the file's rate. They pass sourceFilters and the
+    /// rate change before they enter. They must leave stamped with the time at which they are shown, and
+    /// then pass shownFilters, which keep the stamps. The graph is built anew after each seek, so its first
+    /// frame may be any frame.
     QString description;
-    QSize size; ///< Of the frames that leave the graph.
+    QSize size; ///< Of the frames that are shown.
     double displayAspectRatio = 0;
     FrameRate frameRate;
 
-    /// Frames that change their rate before they enter the graph. Each frame of the file passes the filters
-    /// first, which give one frame for each; the new frames that are made of them enter in their stead,
-    /// stamped with their time at the new rate.
-    struct SourceRateChange
-    {
-        QString filters;
-        RateChange change;
-    };
-    std::optional<SourceRateChange> sourceRateChange = {};
+    /// What each frame of the file passes alone before anything else; empty for nothing. A frame's work
+    /// that needs no other frame is done here and in shownFilters, so that several can be made at once.
+    QString sourceFilters = {};
+    /// Frames that change their rate before they enter the graph, after sourceFilters: the new frames that
+    /// are made of them enter in their stead, stamped with their time at the new rate.
+    std::optional<RateChange> sourceRateChange = {};
+    /// What each frame that leaves the graph passes alone; empty for nothing.
+    QString shownFilters = {};
 };
 
 /// The sound that goes with the picture, from the picture's start on.

@@ -1,9 +1,11 @@
 #include "media/videoreader.h"
 
 #include "media/filtergraph.h"
+#include "media/parallelfilter.h"
 #include "media/streamdecoder.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 using namespace std::chrono_literals;
 
@@ -11,6 +13,8 @@ namespace {
 
 /// A graph that changes the rate may make the frame for a time out of slightly earlier ones.
 constexpr int kGraphLeadFrames = 2;
+/// Longer than any frame that a graph holds back.
+constexpr auto kPastEnd = 1s;
 
 std::chrono::microseconds frameDuration(double frameRate)
 {
@@ -28,6 +32,18 @@ int graphThreads(const QSize& size)
 {
     constexpr qint64 kSmallPicture = 720 * 576;
     return qint64(size.width()) * size.height() <= kSmallPicture ? 1 : 0;
+}
+
+/// How many frames are made at once of each frame's own work. Up to full HD, one thread keeps up with the
+/// decoder; beyond, a frame's conversions take longer than decoding it. Half the machine's threads for each
+/// end leaves the decoder its own; more made 4K play no faster.
+int workThreads(const QSize& size)
+{
+    constexpr qint64 kLargestAlonePicture = 1920 * 1088;
+    constexpr int kMostThreads = 8;
+    if (qint64(size.width()) * size.height() <= kLargestAlonePicture)
+        return 1;
+    return std::clamp(QThread::idealThreadCount() / 2, 1, kMostThreads);
 }
 
 } // namespace
@@ -74,7 +90,12 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     if (const auto& graph = plan.graph) {
         reader->m_graphDescription = graph->description;
         reader->m_sourceRateChange = graph->sourceRateChange;
-        reader->m_rateChangeInput.emplace(graphThreads(info.videoSize.expandedTo(graph->size)));
+        const QSize largest = info.videoSize.expandedTo(graph->size);
+        const auto work = [&largest](const QString& filters) {
+            return std::make_unique<ParallelFilter>(filters, workThreads(largest), graphThreads(largest));
+        };
+        reader->m_sourceWork = work(graph->sourceFilters);
+        reader->m_shownWork = work(graph->shownFilters);
         reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(), length,
                             reader->m_fileFormat.final};
     }
@@ -114,34 +135,53 @@ bool VideoReader::refreshFormat()
 
 VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
 {
+    // Past its source's end a graph repeats what it made last, so a while beyond its end shows what an hour
+    // beyond does, without making every frame in between, which took minutes for a large picture.
+    if (!m_graphDescription.isEmpty() && m_clip && m_format.final && m_format.duration > 0ms)
+        time = std::min(time, m_format.duration + kPastEnd);
     // The end of that millisecond, since a frame's time is rounded down.
     m_graphEnd = time + 999us;
     m_graphStart = m_graphEnd;
     if (!m_graphDescription.isEmpty()) {
         auto lead = frameDuration(m_format.frameRate);
         if (m_sourceRateChange)
-            lead = std::max(lead, frameDuration(m_sourceRateChange->change.to.toDouble()));
+            lead = std::max(lead, frameDuration(m_sourceRateChange->to.toDouble()));
         m_graphStart = std::max(m_graphEnd - kGraphLeadFrames * lead, 0us);
     }
     seekSource(m_graphStart);
     m_graph.reset();
     m_firstFedTime.reset();
     m_framesFed = 0;
+    m_framesChanged = 0;
     m_graphHasAll = false;
+    m_sourceEnded = false;
+    m_sourceFormat = -1;
     m_readAhead = {};
-    if (m_sourceRateChange) {
-        const RateChange& change = m_sourceRateChange->change;
-        m_rateChanger.emplace(change, change.frameAt(m_graphStart));
+    // One frame is wanted now; those after it are made ahead once play goes on.
+    m_ahead = 1;
+    if (m_sourceWork) {
+        m_sourceWork->clear();
+        m_shownWork->clear();
     }
+    if (m_sourceRateChange)
+        m_rateChanger.emplace(*m_sourceRateChange, m_sourceRateChange->frameAt(m_graphStart));
 
-    VideoFrame shown = next();
+    VideoFrame shown = nextFrame();
     // A graph may make several frames of the one that the decoder has found.
-    while (m_graph && shown && shown.time() < time && (m_readAhead = next()) && m_readAhead.time() <= time)
+    while (m_graph && shown && shown.time() < time && (m_readAhead = nextFrame())
+           && m_readAhead.time() <= time)
         shown = std::exchange(m_readAhead, {});
     return shown;
 }
 
 VideoFrame VideoReader::next()
+{
+    if (m_sourceWork)
+        m_ahead = std::min(m_ahead + 1, m_sourceWork->threads());
+    return nextFrame();
+}
+
+VideoFrame VideoReader::nextFrame()
 {
     if (m_readAhead)
         return std::exchange(m_readAhead, {});
@@ -205,18 +245,31 @@ std::shared_ptr<AVFrame> VideoReader::nextOfClip()
 VideoFrame VideoReader::nextOfGraph()
 {
     for (;;) {
-        if (Av::Frame frame = m_graph ? m_graph->pull() : nullptr)
-            return VideoFrame(std::move(frame));
+        // Shown frames leave in their order, once as many are under way as may be.
+        if (m_shownWork->pending() >= m_ahead)
+            return m_shownWork->take();
+        if (Av::Frame frame = m_graph ? m_graph->pull() : nullptr) {
+            m_shownWork->give(VideoFrame(std::move(frame)));
+            continue;
+        }
         if (m_graphHasAll || (m_graph && !m_graph->isValid()))
-            return {};
+            return m_shownWork->pending() > 0 ? m_shownWork->take() : VideoFrame();
+        feedSource();
+    }
+}
 
-        if (const std::shared_ptr<AVFrame> frame = nextOfSource()) {
-            const auto stamp = StreamDecoder::timeOf(*frame);
-            m_firstFedTime = m_firstFedTime.value_or(stamp);
-            if (m_rateChanger) {
-                changeRate(VideoFrame(frame), m_framesFed++);
-                continue;
-            }
+void VideoReader::feedSource()
+{
+    while (!m_sourceEnded && m_sourceWork->pending() < m_ahead) {
+        const std::shared_ptr<AVFrame> frame = nextOfSource();
+        if (!frame) {
+            m_sourceEnded = true;
+            break;
+        }
+        const auto stamp = StreamDecoder::timeOf(*frame);
+        m_firstFedTime = m_firstFedTime.value_or(stamp);
+        // The rate changer numbers the frames in their order itself.
+        if (!m_rateChanger) {
             // Without a clip, a file's frames are taken in their order at the file's rate, whatever their
             // stamps say, so that a file with gaps between its stamps is not drawn out to the length of
             // the gaps. A clip's frames are already so, and start within a frame of the seek.
@@ -227,32 +280,39 @@ VideoFrame VideoReader::nextOfGraph()
             const auto time = m_clip ? stamp : std::max(inOrder, m_graphStart);
             frame->pts = time.count();
             m_graphEnd = std::max(m_graphEnd, time + frameDuration(m_fileFormat.frameRate));
-            const VideoFrame input(frame);
-            feedGraph(fitted(input, m_graph ? m_graph->inputFormat() : input.avFrame()->format));
-        } else {
-            m_graphHasAll = true;
-            if (m_rateChanger) {
-                for (const VideoFrame& made : m_rateChanger->finish())
-                    feedGraph(made);
-                m_graphEnd = m_rateChanger->end();
-            }
-            if (m_graph)
-                m_graph->finish(m_graphEnd);
         }
+        if (m_sourceFormat < 0)
+            m_sourceFormat = frame->format;
+        m_sourceWork->give(fitted(VideoFrame(frame), m_sourceFormat));
     }
+
+    if (m_sourceWork->pending() > 0) {
+        const VideoFrame frame = m_sourceWork->take();
+        if (m_rateChanger)
+            changeRate(frame, m_framesChanged++);
+        else
+            feedGraph(frame);
+        return;
+    }
+    m_graphHasAll = true;
+    if (m_rateChanger) {
+        for (const VideoFrame& made : m_rateChanger->finish())
+            feedGraph(made);
+        m_graphEnd = m_rateChanger->end();
+    }
+    if (m_graph)
+        m_graph->finish(m_graphEnd);
 }
 
 void VideoReader::changeRate(const VideoFrame& frame, qint64 framesSinceSeek)
 {
-    const RateChange& change = m_sourceRateChange->change;
+    const RateChange& change = *m_sourceRateChange;
     // Numbered in their order from the first one, as they are timed.
     if (framesSinceSeek == 0) {
         m_firstNumber = std::llround(double(m_firstFedTime->count()) * change.from.numerator
                                      / change.from.denominator / AV_TIME_BASE);
     }
-    const VideoFrame input =
-        m_rateChangeInput->apply(fitted(frame, frame.avFrame()->format), m_sourceRateChange->filters);
-    for (const VideoFrame& made : m_rateChanger->add(m_firstNumber + framesSinceSeek, input))
+    for (const VideoFrame& made : m_rateChanger->add(m_firstNumber + framesSinceSeek, frame))
         feedGraph(made);
 }
 
@@ -271,8 +331,7 @@ void VideoReader::feedGraph(const VideoFrame& frame)
     if (!frame)
         return;
     if (!m_graph) {
-        const double rate =
-            m_sourceRateChange ? m_sourceRateChange->change.to.toDouble() : m_fileFormat.frameRate;
+        const double rate = m_sourceRateChange ? m_sourceRateChange->to.toDouble() : m_fileFormat.frameRate;
         m_graph =
             std::make_unique<FilterGraph>(m_graphDescription, *frame.avFrame(),
                                           graphThreads(m_fileFormat.size.expandedTo(m_format.size)), rate);

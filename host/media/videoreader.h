@@ -9,6 +9,7 @@
 struct AVFrame;
 
 class IndexedDecoder;
+class ParallelFilter;
 class StreamDecoder;
 
 /// The pictures of a plan, one after the other. For one thread at a time.
@@ -41,17 +42,22 @@ public:
 
     /// The frame that is on show at that time, which beyond the end is the last. Reading goes on after it.
     VideoFrame frameAt(std::chrono::milliseconds time);
-    /// None at the end.
+    /// None at the end. Frames that follow one after the other are made several at once, where the
+    /// picture is large enough for that to pay.
     VideoFrame next();
 
 private:
     VideoReader();
+
+    VideoFrame nextFrame();
 
     void seekSource(std::chrono::microseconds time);
     /// The next frame of the file or of its clip, which is the caller's to change.
     std::shared_ptr<AVFrame> nextOfSource();
     std::shared_ptr<AVFrame> nextOfClip();
     VideoFrame nextOfGraph();
+    /// Gives the graph the next frame of the source, or tells it that there is none.
+    void feedSource();
     void changeRate(const VideoFrame& frame, qint64 framesSinceSeek);
     /// At the size of the file's frames and in that pixel format.
     VideoFrame fitted(const VideoFrame& frame, int format);
@@ -75,11 +81,16 @@ private:
     Format m_fileFormat;
 
     QString m_graphDescription; ///< Empty for a plan without a graph.
-    std::optional<PictureGraph::SourceRateChange> m_sourceRateChange;
+    std::optional<RateChange> m_sourceRateChange;
     std::unique_ptr<FilterGraph> m_graph;
     PictureFilter m_graphInput;
-    std::optional<PictureFilter> m_rateChangeInput; ///< With the threads of the graph.
-    std::optional<RateChanger> m_rateChanger;       ///< Anew after each seek.
+    std::unique_ptr<ParallelFilter> m_sourceWork; ///< Of the plan's sourceFilters.
+    std::unique_ptr<ParallelFilter> m_shownWork;  ///< Of its shownFilters.
+    int m_ahead = 1;                              ///< Frames under way in each; one after a seek.
+    int m_sourceFormat = -1;                      ///< Of the first frame since the seek.
+    bool m_sourceEnded = false;
+    qint64 m_framesChanged = 0;               ///< Source frames that the rate changer has had since the seek.
+    std::optional<RateChanger> m_rateChanger; ///< Anew after each seek.
     qint64 m_firstNumber = 0;                 ///< Of the first frame since the seek, at the source's rate.
     std::chrono::microseconds m_graphStart{}; ///< The stretch of the file that the graph has been fed.
     std::chrono::microseconds m_graphEnd{};

@@ -99,34 +99,77 @@ struct Filters
     const char* yuvFormat;
 };
 
-/// The pictures of the result, and the one among them that changes the rate of the source's frames with
-/// those that it is made of, which the player makes before its graph.
+bool isOfEachFrame(const Picture& picture)
+{
+    return is<Operation::Scale>(picture) || is<Operation::Crop>(picture) || is<Operation::Pad>(picture);
+}
+
+/// The pictures of the result, and those at its ends that the player makes of each frame alone, outside its
+/// graph: the work of those needs nothing but the frame, so that several frames can be made at once.
 struct Ingredients
 {
     explicit Ingredients(const Picture& result)
         : all(ingredients(result))
         , yuvFormat(std::ranges::all_of(all, allowsHalfColour) ? "yuv420p" : "yuv444p")
     {
-        const auto changes = std::ranges::find_if(
-            all, [](const Picture* picture) { return is<Operation::ChangeRate>(*picture); });
-        if (changes == all.end())
-            return;
-        rateChange = *changes;
-        // Nothing else reads these, as checkPlayable has made sure.
-        for (const Picture* part = rateChange->inputs.front().get(); part;
-             part = part->inputs.empty() ? nullptr : part->inputs.front().get())
-            beforeRateChange.insert(beforeRateChange.begin(), part);
+        QHash<const Picture*, int> readers;
+        for (const Picture* picture : all) {
+            for (const PicturePtr& input : picture->inputs)
+                ++readers[input.get()];
+        }
+        const auto readerOf = [this](const Picture* picture) {
+            const auto reader = std::ranges::find_if(all, [picture](const Picture* part) {
+                return std::ranges::any_of(
+                    part->inputs, [picture](const PicturePtr& input) { return input.get() == picture; });
+            });
+            return reader == all.end() ? nullptr : *reader;
+        };
+
+        // What the source's frames pass one by one on their way into the graph, or into a rate change,
+        // which mixes them as they come.
+        for (const Picture* part = all.front(); readers.value(part) == 1;) {
+            const Picture* next = readerOf(part);
+            if (!isOfEachFrame(*next))
+                break;
+            ofEachSourceFrame.push_back(next);
+            part = next;
+        }
+        afterSource = ofEachSourceFrame.empty() ? all.front() : ofEachSourceFrame.back();
+        if (const Picture* next = readers.value(afterSource) == 1 ? readerOf(afterSource) : nullptr;
+            next && is<Operation::ChangeRate>(*next))
+            rateChange = next;
+
+        for (const Picture* part = &result;
+             part != afterSource && part != rateChange && isOfEachFrame(*part) && readers.value(part) <= 1;
+             part = part->inputs.front().get())
+            ofEachShownFrame.insert(ofEachShownFrame.begin(), part);
+        graphResult = ofEachShownFrame.empty() ? &result : ofEachShownFrame.front()->inputs.front().get();
     }
 
-    bool isBeforeRateChange(const Picture* picture) const
+    /// Not written into the graph.
+    bool isOutside(const Picture* picture) const
     {
-        return std::ranges::find(beforeRateChange, picture) != beforeRateChange.end();
+        const auto holds = [picture](const std::vector<const Picture*>& parts) {
+            return std::ranges::find(parts, picture) != parts.end();
+        };
+        return holds(ofEachSourceFrame) || holds(ofEachShownFrame);
     }
 
-    std::vector<const Picture*> all;
+    static QString filtersOf(const std::vector<const Picture*>& parts, const char* yuvFormat)
+    {
+        QStringList filters;
+        for (const Picture* part : parts)
+            filters << std::visit(Filters{*part, yuvFormat}, part->operation);
+        return filters.join(',');
+    }
+
+    std::vector<const Picture*> all; ///< The source first.
     const char* yuvFormat;
-    const Picture* rateChange = nullptr;
-    std::vector<const Picture*> beforeRateChange; ///< From the source on.
+    std::vector<const Picture*> ofEachSourceFrame; ///< From the source on.
+    const Picture* afterSource = nullptr;          ///< The last of those, or the source.
+    const Picture* rateChange = nullptr;           ///< Reads afterSource, if any does.
+    std::vector<const Picture*> ofEachShownFrame;  ///< Up to the result.
+    const Picture* graphResult = nullptr;          ///< What the first of those reads, or the result.
 };
 
 class GraphWriter
@@ -137,22 +180,24 @@ public:
         const Ingredients parts(result);
 
         // A label can be read only once, so a picture is split into one for each of its readers.
-        m_unread[&result] << "[out]";
+        m_unread[parts.graphResult] << "[out]";
         for (const Picture* picture : parts.all) {
-            if (picture == parts.rateChange || parts.isBeforeRateChange(picture))
+            if (picture == parts.rateChange || picture == parts.all.front() || parts.isOutside(picture))
                 continue;
             for (const PicturePtr& input : picture->inputs)
                 m_unread[input.get()] << newLabel();
         }
 
         for (const Picture* picture : parts.all) {
-            if (parts.isBeforeRateChange(picture))
+            if (parts.isOutside(picture) || (parts.rateChange && picture == parts.all.front()))
                 continue;
             const Filters filters{*picture, parts.yuvFormat};
-            const bool first = picture->inputs.empty() || picture == parts.rateChange;
+            const bool first = picture == parts.all.front() || picture == parts.rateChange;
             QString chain = first ? "[in]" : takeInputs(filters);
             chain += std::visit(filters, picture->operation);
-            const QStringList outputs = m_unread.value(picture);
+            // The graph begins where the frames that the source passes on alone enter it.
+            const QStringList outputs =
+                m_unread.value(picture == parts.all.front() ? parts.afterSource : picture);
             if (outputs.size() > 1)
                 chain += QString(",split=%1").arg(outputs.size());
             m_chains << chain + outputs.join(QString());
@@ -189,20 +234,25 @@ QString filterGraph(const Picture& picture)
     return GraphWriter().write(picture);
 }
 
-std::optional<PictureGraph::SourceRateChange> sourceRateChange(const Picture& picture)
+QString sourceFilters(const Picture& picture)
 {
-    const Ingredients ingredients(picture);
-    if (!ingredients.rateChange)
+    const Ingredients parts(picture);
+    return Ingredients::filtersOf(parts.ofEachSourceFrame, parts.yuvFormat);
+}
+
+QString shownFilters(const Picture& picture)
+{
+    const Ingredients parts(picture);
+    return Ingredients::filtersOf(parts.ofEachShownFrame, parts.yuvFormat);
+}
+
+std::optional<RateChange> sourceRateChange(const Picture& picture)
+{
+    const Ingredients parts(picture);
+    if (!parts.rateChange)
         return std::nullopt;
     // The source's own numbering is the player's, since the frames are mixed one by one.
-    QStringList filters;
-    for (const Picture* part : ingredients.beforeRateChange) {
-        if (!is<Operation::Decode>(*part))
-            filters << std::visit(Filters{*part, ingredients.yuvFormat}, part->operation);
-    }
-    return PictureGraph::SourceRateChange{
-        filters.isEmpty() ? "null" : filters.join(','),
-        {ingredients.beforeRateChange.front()->frameRate, ingredients.rateChange->frameRate}};
+    return RateChange{parts.all.front()->frameRate, parts.rateChange->frameRate};
 }
 
 } // namespace Avs

@@ -10,7 +10,11 @@ namespace Avs {
 /// it may be fed from anywhere in the file. For a picture that checkPlayable has passed.
 QString filterGraph(const Picture& picture);
 
-/// How the frames of the file become those that the graph begins with, where the picture changes its rate.
-std::optional<PictureGraph::SourceRateChange> sourceRateChange(const Picture& picture);
+/// What each frame of the file passes alone before the rate change or the graph; empty for nothing.
+QString sourceFilters(const Picture& picture);
+/// Where the picture changes the rate of its source's frames.
+std::optional<RateChange> sourceRateChange(const Picture& picture);
+/// What each frame that leaves the graph passes alone; empty for nothing.
+QString shownFilters(const Picture& picture);
 
 } // namespace Avs

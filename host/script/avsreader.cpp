@@ -36,8 +36,13 @@ PlaybackPlan planOf(const Clip& clip)
     const Operation::Decode& file = source(picture);
     PlaybackPlan plan{file.path, std::nullopt, clip.sound, file.frames, {}, {}};
     if (!isAsDecoded(picture))
-        plan.graph = {filterGraph(picture), picture.size, clip.displayRatio(), picture.frameRate,
-                      sourceRateChange(picture)};
+        plan.graph = PictureGraph{.description = filterGraph(picture),
+                                  .size = picture.size,
+                                  .displayAspectRatio = clip.displayRatio(),
+                                  .frameRate = picture.frameRate,
+                                  .sourceFilters = sourceFilters(picture),
+                                  .sourceRateChange = sourceRateChange(picture),
+                                  .shownFilters = shownFilters(picture)};
     const auto lengthOf = [](const Picture& picture) {
         const qint64 frames = frameCount(picture);
         return std::chrono::floor<std::chrono::milliseconds>(std::chrono::microseconds(

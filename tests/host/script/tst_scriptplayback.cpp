@@ -293,6 +293,13 @@ private slots:
             [=](int n) { return both(n / 2 + n % 2); });
         row("a slower rate", "yuv.ConvertFPS(24000.0 / 1001)", 24000.0 / 1001, 24,
             [=](int n) { return both((5 * n + 2) / 4); });
+        // Beyond full HD, the conversions at either end are made several frames at once.
+        row("large, merge repeats the last frame",
+            "a = yuv.swscale(width=2560, height=1440, colorspace=\"rgb32\")\nb = a.DeleteFrame(0)\n"
+            "MergeRGB(a.ShowRed, b.ShowGreen, b.ShowBlue).swscale(colorspace=\"yv12\")",
+            kCounterRate, 30, [=](int n) { return QPoint(n, ahead(n)); });
+        row("large, a slower rate", "yuv.swscale(width=2560, height=1440).ConvertFPS(24000.0 / 1001)",
+            24000.0 / 1001, 24, [=](int n) { return both((5 * n + 2) / 4); });
     }
     void playingAndSeekingGiveTheSameFrames()
     {
