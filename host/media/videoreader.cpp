@@ -51,6 +51,9 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     if (stream < 0)
         return failure(QCoreApplication::translate("Media", "The file has no video."));
     const MediaInfo info = Av::describe(*input);
+    const int decoded = plan.sourceClip ? plan.sourceClip->stream() : stream;
+    const int pixelFormat =
+        decoded >= 0 && decoded < int(input->nb_streams) ? input->streams[decoded]->codecpar->format : -1;
 
     std::unique_ptr<VideoReader> reader(new VideoReader);
     reader->m_cancelled = cancelled;
@@ -77,6 +80,9 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
         reader->m_rateChangeInput.emplace(graphThreads(info.videoSize.expandedTo(graph->size)));
         reader->m_format = {graph->size, graph->displayAspectRatio, graph->frameRate.toDouble(), length,
                             reader->m_fileFormat.final};
+        // A changed rate gives the graph frames of its own making.
+        if (!reader->m_sourceRateChange && pixelFormat >= 0)
+            reader->buildGraphAhead(pixelFormat);
     }
     return reader;
 }
@@ -266,16 +272,46 @@ VideoFrame VideoReader::fitted(const VideoFrame& frame, int format)
                     frame, QString::asprintf("scale=%d:%d,format=%d", size.width(), size.height(), format));
 }
 
+void VideoReader::buildGraphAhead(int pixelFormat)
+{
+    const auto build = [description = m_graphDescription, size = m_fileFormat.size, pixelFormat,
+                        threads = graphThreadCount(), rate = graphRate()] {
+        const Av::Frame sample(av_frame_alloc());
+        if (!sample)
+            return ReadyGraph{};
+        sample->width = size.width();
+        sample->height = size.height();
+        sample->format = pixelFormat;
+        return ReadyGraph{std::make_unique<FilterGraph>(description, *sample, threads, rate), rate};
+    };
+    try {
+        m_readyGraph = std::async(std::launch::async, build);
+    } catch (const std::system_error&) {
+        // Without a thread for it, the graph is built when the first picture is there.
+    }
+}
+
+double VideoReader::graphRate() const
+{
+    return m_sourceRateChange ? m_sourceRateChange->change.to.toDouble() : m_fileFormat.frameRate;
+}
+
+int VideoReader::graphThreadCount() const
+{
+    return graphThreads(m_fileFormat.size.expandedTo(m_format.size));
+}
+
 void VideoReader::feedGraph(const VideoFrame& frame)
 {
     if (!frame)
         return;
-    if (!m_graph) {
-        const double rate =
-            m_sourceRateChange ? m_sourceRateChange->change.to.toDouble() : m_fileFormat.frameRate;
-        m_graph =
-            std::make_unique<FilterGraph>(m_graphDescription, *frame.avFrame(),
-                                          graphThreads(m_fileFormat.size.expandedTo(m_format.size)), rate);
+    if (!m_graph && m_readyGraph.valid()) {
+        ReadyGraph ready = m_readyGraph.get();
+        if (ready.graph && ready.graph->accepts(*frame.avFrame()) && ready.rate == graphRate())
+            m_graph = std::move(ready.graph);
     }
+    if (!m_graph)
+        m_graph = std::make_unique<FilterGraph>(m_graphDescription, *frame.avFrame(), graphThreadCount(),
+                                                graphRate());
     m_graph->push(frame.avFrame());
 }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 
 struct AVFrame;
 
@@ -56,6 +57,10 @@ private:
     /// At the size of the file's frames and in that pixel format.
     VideoFrame fitted(const VideoFrame& frame, int format);
     void feedGraph(const VideoFrame& frame);
+    /// Starts building the graph for the first picture, which is decoded in that format.
+    void buildGraphAhead(int pixelFormat);
+    double graphRate() const;
+    int graphThreadCount() const;
 
     void adoptClip();
 
@@ -77,6 +82,14 @@ private:
     QString m_graphDescription; ///< Empty for a plan without a graph.
     std::optional<PictureGraph::SourceRateChange> m_sourceRateChange;
     std::unique_ptr<FilterGraph> m_graph;
+    struct ReadyGraph
+    {
+        std::unique_ptr<FilterGraph> graph;
+        double rate = 0;
+    };
+    /// The first graph, built on a thread of its own while the first picture is decoded, which takes about
+    /// as long; it is used where it was built for that picture and rate.
+    std::future<ReadyGraph> m_readyGraph;
     PictureFilter m_graphInput;
     std::optional<PictureFilter> m_rateChangeInput; ///< With the threads of the graph.
     std::optional<RateChanger> m_rateChanger;       ///< Anew after each seek.
