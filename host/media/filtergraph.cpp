@@ -13,6 +13,11 @@ namespace {
 constexpr int kLargestRateTerm = 1'001'000;
 /// Each one scales a slice of the picture; more gain nothing on a picture of 4K.
 constexpr int kMostScalerThreads = 8;
+/// Up to this size a graph has no more threads than a scaler either. With a thread for each core of a large
+/// machine, its scalers took as many slices whatever they were told, each set up on its own, and building
+/// the graph and making its first pictures cost more than scaling them did, at every seek. A 4K picture
+/// played a little faster with them all.
+constexpr qint64 kLargestPictureOfFewThreads = 1920 * 1088;
 
 AVFilterInOut* padOf(AVFilterContext* filter, const char* name)
 {
@@ -44,7 +49,9 @@ FilterGraph::FilterGraph(const QString& description, const AVFrame& sample, int 
     , m_size(sample.width, sample.height)
     , m_format(AVPixelFormat(sample.format))
 {
-    m_graph->nb_threads = threads;
+    const bool fewThreads = qint64(sample.width) * sample.height <= kLargestPictureOfFewThreads;
+    m_graph->nb_threads =
+        threads > 0 || !fewThreads ? threads : std::min(QThread::idealThreadCount(), kMostScalerThreads);
     QString format = QString::asprintf("video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=1/1",
                                        sample.width, sample.height, sample.format, AV_TIME_BASE);
     if (const AVRational rate = av_d2q(frameRate, kLargestRateTerm); rate.num > 0)

@@ -148,6 +148,10 @@ struct SourceIndex::State
     bool firstGroupKnown = false;
 
     void add(Packet packet, std::optional<qint64> presentation);
+    /// A whole index as it was kept, whose packets already carry all that their stamps told.
+    void adopt(Table kept);
+    /// What the packet of that number adds to the figures, once it is among the table's.
+    void count(qint64 number);
     void endGroup();
     void finish();
     Time sinceStart(qint64 stamp) const
@@ -163,17 +167,33 @@ struct SourceIndex::State
 
 void SourceIndex::State::add(Packet packet, std::optional<qint64> presentation)
 {
-    const qint64 number = qint64(table.packets.size());
-    const bool key = packet.has(Packet::Key);
-    if (!key && !keys.empty() && presentation && keyStamp && *presentation < *keyStamp)
+    if (!packet.has(Packet::Key) && !keys.empty() && presentation && keyStamp && *presentation < *keyStamp)
         packet = packet.with(Packet::Leading);
-    if (key) {
+    if (packet.has(Packet::Key))
+        keyStamp = presentation;
+    if (presentation)
+        table.firstShown = std::min(table.firstShown.value_or(*presentation), *presentation);
+    table.packets.push_back(packet);
+    count(qint64(table.packets.size()) - 1);
+}
+
+void SourceIndex::State::adopt(Table kept)
+{
+    table = std::move(kept);
+    for (qint64 number = 0; number < qint64(table.packets.size()); ++number)
+        count(number);
+    finish();
+}
+
+void SourceIndex::State::count(qint64 number)
+{
+    const Packet packet = table.packets[size_t(number)];
+    if (packet.has(Packet::Key)) {
         endGroup();
         keys.push_back(number);
         countedBefore.push_back(counted);
         keyHasLeading.push_back(packet.has(Packet::Unstamped));
-        keyStamp = presentation;
-    } else if (packet.has(Packet::Leading)) {
+    } else if (packet.has(Packet::Leading) && !keys.empty()) {
         keyHasLeading.back() = true;
         if (keys.size() == 1) {
             firstKeyLeads = true;
@@ -181,9 +201,6 @@ void SourceIndex::State::add(Packet packet, std::optional<qint64> presentation)
                 ++neverReturned;
         }
     }
-    if (presentation)
-        table.firstShown = std::min(table.firstShown.value_or(*presentation), *presentation);
-    table.packets.push_back(packet);
     const qint64 stamp = packet.stamp();
     groupLowest = std::min(groupLowest.value_or(stamp), stamp);
     groupHighest = std::max(groupHighest.value_or(stamp), stamp);
@@ -389,16 +406,7 @@ std::shared_ptr<const SourceIndex> SourceIndex::read(const QString& path, const 
     state->key = key;
     state->file = file;
     if (std::optional<Table> kept = SourceIndexStore::load(file)) {
-        state->table.stream = kept->stream;
-        state->table.timeBaseNumerator = kept->timeBaseNumerator;
-        state->table.timeBaseDenominator = kept->timeBaseDenominator;
-        state->table.fileStart = kept->fileStart;
-        state->table.firstShown = kept->firstShown;
-        state->table.packets.reserve(kept->packets.size());
-        // Leading pictures were told by the stamps when it was read, and are in the packets' flags.
-        for (const Packet& each : kept->packets)
-            state->add(each, std::nullopt);
-        state->finish();
+        state->adopt(std::move(*kept));
         std::shared_ptr<const SourceIndex> index(new SourceIndex(state, nullptr));
         keepRecent(key, index);
         return index;

@@ -1,5 +1,7 @@
 #include "media/sourceindexstore.h"
 
+#include "media/ffmpeg.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -8,15 +10,20 @@
 
 #include <algorithm>
 
+extern "C" {
+#include <libavutil/mem.h>
+#include <libavutil/murmur3.h>
+}
+
 namespace SourceIndexStore {
 namespace {
 
 constexpr quint32 kMagic = 0x4b585349; // "KXSI"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 /// Two hours of film take about 3 MiB; this keeps a few dozen films.
 constexpr qint64 kMostBytes = 128 * 1024 * 1024;
 constexpr qint64 kMostPackets = 100'000'000;
-constexpr auto kCheck = QCryptographicHash::Sha256;
+constexpr qsizetype kCheckSize = 16;
 // Packets are written as they lie in memory; a change of their layout needs a new version.
 static_assert(sizeof(SourceIndex::Packet) == 16 && std::is_trivially_copyable_v<SourceIndex::Packet>);
 
@@ -26,6 +33,21 @@ QByteArray identityOf(const QFileInfo& file)
     QDataStream out(&identity, QIODevice::WriteOnly);
     out << file.absoluteFilePath() << qint64(file.size()) << qint64(file.lastModified().toMSecsSinceEpoch());
     return identity;
+}
+
+/// Tells a damaged file, as the disk or a cut-short copy leaves it. Whoever could write the folder could
+/// write a check of any kind as well, and a cryptographic one took longer than all the rest of reading a
+/// film's index, which a second opening waits for. Empty when there is no memory for it.
+QByteArray checkOf(QByteArrayView bytes)
+{
+    const std::unique_ptr<AVMurMur3, Av::Releaser<av_freep>> hash(av_murmur3_alloc());
+    if (!hash)
+        return {};
+    QByteArray check(kCheckSize, Qt::Uninitialized);
+    av_murmur3_init(hash.get());
+    av_murmur3_update(hash.get(), reinterpret_cast<const uint8_t*>(bytes.data()), size_t(bytes.size()));
+    av_murmur3_final(hash.get(), reinterpret_cast<uint8_t*>(check.data()));
+    return check;
 }
 
 /// Least recently used first out, until the rest fit.
@@ -55,10 +77,9 @@ std::optional<SourceIndex::Table> load(const QFileInfo& file)
     if (!kept.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = kept.readAll();
-    const qsizetype checkSize = QCryptographicHash::hashLength(kCheck);
-    if (bytes.size() < checkSize
-        || QCryptographicHash::hash(QByteArrayView(bytes).first(bytes.size() - checkSize), kCheck)
-               != QByteArrayView(bytes).last(checkSize))
+    if (bytes.size() < kCheckSize
+        || checkOf(QByteArrayView(bytes).first(bytes.size() - kCheckSize))
+               != QByteArrayView(bytes).last(kCheckSize))
         return std::nullopt;
 
     QDataStream in(bytes);
@@ -104,7 +125,10 @@ void store(const QFileInfo& file, const SourceIndex::Table& table)
         out.writeRawData(reinterpret_cast<const char*>(table.packets.data()),
                          int(table.packets.size() * sizeof(SourceIndex::Packet)));
     }
-    bytes += QCryptographicHash::hash(bytes, kCheck);
+    const QByteArray check = checkOf(bytes);
+    if (check.isEmpty())
+        return;
+    bytes += check;
     QSaveFile kept(pathOf(file));
     if (!kept.open(QIODevice::WriteOnly) || kept.write(bytes) != bytes.size() || !kept.commit())
         return;

@@ -177,6 +177,40 @@ private slots:
         QTRY_VERIFY(SourceIndexStore::load(QFileInfo(source)));
     }
 
+    void aKeptIndexNumbersTheFramesAsTheReadingDid()
+    {
+        // With pictures shown before the key frame that comes before them.
+        const QString source = madeByFfmpeg(
+            {"-f", "lavfi", "-i", "color=black:64x48:25:2,format=yuv420p,geq=lum=4*N:cb=128:cr=128", "-c:v",
+             "mpeg2video", "-g", "10", "-bf", "2"},
+            ".mkv");
+        const std::shared_ptr<const SourceIndex> read = SourceIndex::read(source);
+        QVERIFY(read->isFinal());
+        QTRY_VERIFY(SourceIndexStore::load(QFileInfo(source)));
+        // Others take its place among the indexes held in memory, as in a new process.
+        for (int other = 0; other < 8; ++other) {
+            const QString copy =
+                QDir::temp().filePath(QString("other%1-").arg(other) + QFileInfo(source).fileName());
+            QVERIFY(QFile::copy(source, copy));
+            QVERIFY(SourceIndex::read(copy));
+        }
+        const std::shared_ptr<const SourceIndex> kept = SourceIndex::read(source);
+        QVERIFY(kept != read);
+
+        QCOMPARE(kept->frameCount(), read->frameCount());
+        QCOMPARE(kept->rate(), read->rate());
+        QCOMPARE(kept->start(), read->start());
+        QCOMPARE(kept->lead(), read->lead());
+        for (qint64 frame = 0; frame < read->frameCount(); ++frame) {
+            const SourceIndex::Way fromKept = kept->wayTo(frame, nullptr).value();
+            const SourceIndex::Way fromReading = read->wayTo(frame, nullptr).value();
+            QCOMPARE(
+                std::tuple(fromKept.firstPacket, fromKept.countedFrom, fromKept.firstRank, fromKept.rank),
+                std::tuple(fromReading.firstPacket, fromReading.countedFrom, fromReading.firstRank,
+                           fromReading.rank));
+        }
+    }
+
     void aFilmsIndexTakesAFewMebibytes()
     {
         // Two hours at 25 frames a second.
