@@ -14,8 +14,18 @@ QString sameFilters(const QString& script)
     const auto after = [](const QString& filters) { return filters.isEmpty() ? filters : filters + ','; };
     QString whole = graph.description;
     whole.replace("[in]", "[in]" + after(graph.sourceFilters));
-    return whole.replace("[out]",
-                         ',' + after(graph.shownFilters) + "scale=960:540:flags=bilinear,format=bgra");
+    QString end = "[out]";
+    if (const auto& planes = graph.mixedPlanes) {
+        end = "[mixed]";
+        QString mix = ";[out0][out1][out2]mergeplanes=format=gbrp";
+        for (size_t plane = 0; plane < planes->size(); ++plane)
+            mix += QString(":map%1s=%2:map%1p=%3")
+                       .arg(plane)
+                       .arg((*planes)[plane].output)
+                       .arg((*planes)[plane].plane);
+        whole += mix + end;
+    }
+    return whole.replace(end, ',' + after(graph.shownFilters) + "scale=960:540:flags=bilinear,format=bgra");
 }
 
 /// The wizard's preview of the anaglyph of a clip, and ffmpeg's reading of the same clip as the other's.

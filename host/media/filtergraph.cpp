@@ -44,7 +44,8 @@ QString withScalerThreads(const QString& description, AVFilterGraph& graph)
 
 } // namespace
 
-FilterGraph::FilterGraph(const QString& description, const AVFrame& sample, int threads, double frameRate)
+FilterGraph::FilterGraph(const QString& description, const AVFrame& sample, int threads, double frameRate,
+                         int outputs)
     : m_graph(avfilter_graph_alloc())
     , m_size(sample.width, sample.height)
     , m_format(AVPixelFormat(sample.format))
@@ -62,10 +63,15 @@ FilterGraph::FilterGraph(const QString& description, const AVFrame& sample, int 
                                             m_graph.get())
                >= 0;
     };
-    AVFilterContext* sink = nullptr;
-    if (create(&m_source, "buffer", format.toLatin1()) && create(&sink, "buffersink", nullptr)
-        && connect(description, sink))
-        m_sink = sink;
+    if (!create(&m_source, "buffer", format.toLatin1()))
+        return;
+    std::vector<AVFilterContext*> sinks(size_t(std::max(outputs, 1)));
+    for (AVFilterContext*& sink : sinks) {
+        if (!create(&sink, "buffersink", nullptr))
+            return;
+    }
+    if (connect(description, sinks))
+        m_sinks = std::move(sinks);
 }
 
 bool FilterGraph::accepts(const AVFrame& frame) const
@@ -86,19 +92,25 @@ void FilterGraph::finish(std::chrono::microseconds end)
         av_buffersrc_close(m_source, end.count(), 0);
 }
 
-Av::Frame FilterGraph::pull()
+Av::Frame FilterGraph::pull(int output)
 {
     Av::Frame frame(av_frame_alloc());
-    if (!isValid() || av_buffersink_get_frame(m_sink, frame.get()) < 0)
+    AVFilterContext* const sink = size_t(output) < m_sinks.size() ? m_sinks[size_t(output)] : nullptr;
+    if (!sink || av_buffersink_get_frame(sink, frame.get()) < 0)
         return nullptr;
-    frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(m_sink), {1, AV_TIME_BASE});
+    frame->pts = av_rescale_q(frame->pts, av_buffersink_get_time_base(sink), {1, AV_TIME_BASE});
     return frame;
 }
 
-bool FilterGraph::connect(const QString& description, AVFilterContext* sink)
+bool FilterGraph::connect(const QString& description, const std::vector<AVFilterContext*>& sinks)
 {
     AVFilterInOut* outputs = padOf(m_source, "in");
-    AVFilterInOut* inputs = padOf(sink, "out");
+    AVFilterInOut* inputs = nullptr;
+    for (size_t i = sinks.size(); i-- > 0;) {
+        AVFilterInOut* pad = padOf(sinks[i], sinks.size() == 1 ? "out" : qPrintable(QString("out%1").arg(i)));
+        pad->next = inputs;
+        inputs = pad;
+    }
     const int parsed = avfilter_graph_parse_ptr(
         m_graph.get(), withScalerThreads(description, *m_graph).toLatin1(), &inputs, &outputs, nullptr);
     avfilter_inout_free(&inputs);

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 #include <functional>
 #include <optional>
 
@@ -32,7 +34,16 @@ struct PictureGraph
     /// Frames that change their rate before they enter the graph, after sourceFilters: the new frames that
     /// are made of them enter in their stead, stamped with their time at the new rate.
     std::optional<RateChange> sourceRateChange = {};
-    /// What each frame that leaves the graph passes alone; empty for nothing.
+    /// Where the graph ends in the three pictures whose channels a shown frame mixes, at "out0" to "out2"
+    /// in place of "out": its planes, green, blue and red, are those planes of theirs, shared rather than
+    /// copied. None for a graph that ends at "out".
+    struct Plane
+    {
+        int output = 0;
+        int plane = 0;
+    };
+    std::optional<std::array<Plane, 3>> mixedPlanes = {};
+    /// What each frame that leaves the graph, or that the mix makes, passes alone; empty for nothing.
     QString shownFilters = {};
 };
 

@@ -90,6 +90,7 @@ std::unique_ptr<VideoReader> VideoReader::open(const PlaybackPlan& plan, QString
     if (const auto& graph = plan.graph) {
         reader->m_graphDescription = graph->description;
         reader->m_sourceRateChange = graph->sourceRateChange;
+        reader->m_mixedPlanes = graph->mixedPlanes;
         const QSize largest = info.videoSize.expandedTo(graph->size);
         const auto work = [&largest](const QString& filters) {
             return std::make_unique<ParallelFilter>(filters, workThreads(largest), graphThreads(largest));
@@ -150,6 +151,8 @@ VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
     }
     seekSource(m_graphStart);
     m_graph.reset();
+    m_mixed = {};
+    m_mixBegun = false;
     m_firstFedTime.reset();
     m_framesFed = 0;
     m_framesChanged = 0;
@@ -248,7 +251,7 @@ VideoFrame VideoReader::nextOfGraph()
         // Shown frames leave in their order, once as many are under way as may be.
         if (m_shownWork->pending() >= m_ahead)
             return m_shownWork->take();
-        if (Av::Frame frame = m_graph ? m_graph->pull() : nullptr) {
+        if (std::shared_ptr<AVFrame> frame = pullGraph()) {
             m_shownWork->give(VideoFrame(std::move(frame)));
             continue;
         }
@@ -256,6 +259,54 @@ VideoFrame VideoReader::nextOfGraph()
             return m_shownWork->pending() > 0 ? m_shownWork->take() : VideoFrame();
         feedSource();
     }
+}
+
+std::shared_ptr<AVFrame> VideoReader::pullGraph()
+{
+    if (!m_graph)
+        return nullptr;
+    if (!m_mixedPlanes)
+        return m_graph->pull();
+    // The pictures that are mixed follow each other alike, as the graph has made sure, but after a seek one
+    // may begin earlier than another: the mix begins where all have begun, as libavfilter's would.
+    for (;;) {
+        for (size_t output = 0; output < m_mixed.size(); ++output) {
+            if (!m_mixed[output] && !(m_mixed[output] = m_graph->pull(int(output))))
+                return nullptr;
+        }
+        if (m_mixBegun)
+            break;
+        const qint64 begin =
+            std::ranges::max(m_mixed, {}, [](const auto& picture) { return picture->pts; })->pts;
+        m_mixBegun = true;
+        for (std::shared_ptr<AVFrame>& picture : m_mixed) {
+            if (picture->pts < begin) {
+                picture.reset();
+                m_mixBegun = false;
+            }
+        }
+        if (m_mixBegun)
+            break;
+    }
+    const AVFrame& first = *m_mixed.front();
+    const std::shared_ptr<AVFrame> frame = Av::Frame(av_frame_alloc());
+    if (!frame || av_frame_copy_props(frame.get(), &first) < 0)
+        return nullptr;
+    frame->width = first.width;
+    frame->height = first.height;
+    frame->format = AV_PIX_FMT_GBRP;
+    frame->pts = first.pts;
+    for (size_t plane = 0; plane < m_mixedPlanes->size(); ++plane) {
+        const auto [output, from] = (*m_mixedPlanes)[plane];
+        AVFrame& picture = *m_mixed[size_t(output)];
+        AVBufferRef* const buffer = av_frame_get_plane_buffer(&picture, from);
+        if (picture.format != AV_PIX_FMT_GBRP || !buffer || !(frame->buf[plane] = av_buffer_ref(buffer)))
+            return nullptr;
+        frame->data[plane] = picture.data[from];
+        frame->linesize[plane] = picture.linesize[from];
+    }
+    m_mixed = {};
+    return frame;
 }
 
 void VideoReader::feedSource()
@@ -332,9 +383,9 @@ void VideoReader::feedGraph(const VideoFrame& frame)
         return;
     if (!m_graph) {
         const double rate = m_sourceRateChange ? m_sourceRateChange->to.toDouble() : m_fileFormat.frameRate;
-        m_graph =
-            std::make_unique<FilterGraph>(m_graphDescription, *frame.avFrame(),
-                                          graphThreads(m_fileFormat.size.expandedTo(m_format.size)), rate);
+        m_graph = std::make_unique<FilterGraph>(m_graphDescription, *frame.avFrame(),
+                                                graphThreads(m_fileFormat.size.expandedTo(m_format.size)),
+                                                rate, m_mixedPlanes ? int(m_mixedPlanes->size()) : 1);
     }
     m_graph->push(frame.avFrame());
 }

@@ -56,6 +56,8 @@ private:
     std::shared_ptr<AVFrame> nextOfSource();
     std::shared_ptr<AVFrame> nextOfClip();
     VideoFrame nextOfGraph();
+    /// The next frame that the graph has made, or that the mix makes of those it has made; null for none yet.
+    std::shared_ptr<AVFrame> pullGraph();
     /// Gives the graph the next frame of the source, or tells it that there is none.
     void feedSource();
     void changeRate(const VideoFrame& frame, qint64 framesSinceSeek);
@@ -83,6 +85,9 @@ private:
     QString m_graphDescription; ///< Empty for a plan without a graph.
     std::optional<RateChange> m_sourceRateChange;
     std::unique_ptr<FilterGraph> m_graph;
+    std::optional<std::array<PictureGraph::Plane, 3>> m_mixedPlanes;
+    std::array<std::shared_ptr<AVFrame>, 3> m_mixed; ///< What has been pulled of the pictures to mix.
+    bool m_mixBegun = false;                         ///< Since the seek.
     PictureFilter m_graphInput;
     std::unique_ptr<ParallelFilter> m_sourceWork; ///< Of the plan's sourceFilters.
     std::unique_ptr<ParallelFilter> m_shownWork;  ///< Of its shownFilters.

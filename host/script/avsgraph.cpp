@@ -25,6 +25,9 @@ bool allowsHalfColour(const Picture* picture)
            || std::ranges::all_of(lengths, [](int length) { return length % 2 == 0; });
 }
 
+/// Of the red, green and blue in the planes of a frame of RGB.
+constexpr int kPlaneOfChannel[] = {2, 0, 1};
+
 /// The filters of one operation. Between two operations a frame's timestamp is its number.
 struct Filters
 {
@@ -64,7 +67,6 @@ struct Filters
 
     QString operator()(const Operation::Mix& mix) const
     {
-        static constexpr int kPlaneOfChannel[] = {2, 0, 1};
         QString filter = "mergeplanes=format=gbrp";
         for (size_t input = 0; input < mix.channels.size(); ++input) {
             filter += QString(":map%1s=%2:map%1p=%3")
@@ -144,6 +146,9 @@ struct Ingredients
              part = part->inputs.front().get())
             ofEachShownFrame.insert(ofEachShownFrame.begin(), part);
         graphResult = ofEachShownFrame.empty() ? &result : ofEachShownFrame.front()->inputs.front().get();
+        // Mixing planes is copying them, which the player saves by taking them from where they lie.
+        if (is<Operation::Mix>(*graphResult))
+            mixOutside = graphResult;
     }
 
     /// Not written into the graph.
@@ -152,7 +157,7 @@ struct Ingredients
         const auto holds = [picture](const std::vector<const Picture*>& parts) {
             return std::ranges::find(parts, picture) != parts.end();
         };
-        return holds(ofEachSourceFrame) || holds(ofEachShownFrame);
+        return holds(ofEachSourceFrame) || holds(ofEachShownFrame) || picture == mixOutside;
     }
 
     static QString filtersOf(const std::vector<const Picture*>& parts, const char* yuvFormat)
@@ -170,6 +175,7 @@ struct Ingredients
     const Picture* rateChange = nullptr;           ///< Reads afterSource, if any does.
     std::vector<const Picture*> ofEachShownFrame;  ///< Up to the result.
     const Picture* graphResult = nullptr;          ///< What the first of those reads, or the result.
+    const Picture* mixOutside = nullptr; ///< The graph result, where it mixes the channels of others.
 };
 
 class GraphWriter
@@ -180,7 +186,12 @@ public:
         const Ingredients parts(result);
 
         // A label can be read only once, so a picture is split into one for each of its readers.
-        m_unread[parts.graphResult] << "[out]";
+        if (parts.mixOutside) {
+            for (size_t input = 0; input < parts.mixOutside->inputs.size(); ++input)
+                m_unread[parts.mixOutside->inputs[input].get()] << newLabel();
+        } else {
+            m_unread[parts.graphResult] << "[out]";
+        }
         for (const Picture* picture : parts.all) {
             if (picture == parts.rateChange || picture == parts.all.front() || parts.isOutside(picture))
                 continue;
@@ -202,10 +213,22 @@ public:
                 chain += QString(",split=%1").arg(outputs.size());
             m_chains << chain + outputs.join(QString());
         }
+        if (parts.mixOutside)
+            endInMixed(Filters{*parts.mixOutside, parts.yuvFormat});
         return m_chains.join(';');
     }
 
 private:
+    /// The pictures that are mixed, each at an output of its own.
+    void endInMixed(const Filters& mix)
+    {
+        for (size_t input = 0; input < mix.picture.inputs.size(); ++input) {
+            const QString before = mix.onInput(input);
+            m_chains << m_unread[mix.picture.inputs[input].get()].takeFirst()
+                            + (before.isEmpty() ? "null" : before) + QString("[out%1]").arg(input);
+        }
+    }
+
     QString takeInputs(const Filters& filters)
     {
         QString labels;
@@ -238,6 +261,18 @@ QString sourceFilters(const Picture& picture)
 {
     const Ingredients parts(picture);
     return Ingredients::filtersOf(parts.ofEachSourceFrame, parts.yuvFormat);
+}
+
+std::optional<std::array<PictureGraph::Plane, 3>> mixedPlanes(const Picture& picture)
+{
+    const Ingredients parts(picture);
+    if (!parts.mixOutside)
+        return std::nullopt;
+    const auto& mix = std::get<Operation::Mix>(parts.mixOutside->operation);
+    std::array<PictureGraph::Plane, 3> planes;
+    for (size_t input = 0; input < mix.channels.size(); ++input)
+        planes[size_t(kPlaneOfChannel[input])] = {int(input), kPlaneOfChannel[int(mix.channels[input])]};
+    return planes;
 }
 
 QString shownFilters(const Picture& picture)

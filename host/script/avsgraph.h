@@ -14,6 +14,8 @@ QString filterGraph(const Picture& picture);
 QString sourceFilters(const Picture& picture);
 /// Where the picture changes the rate of its source's frames.
 std::optional<RateChange> sourceRateChange(const Picture& picture);
+/// Where the graph ends in the pictures that a mix of their channels makes the shown frames of.
+std::optional<std::array<PictureGraph::Plane, 3>> mixedPlanes(const Picture& picture);
 /// What each frame that leaves the graph passes alone; empty for nothing.
 QString shownFilters(const Picture& picture);
 

@@ -42,6 +42,7 @@ PlaybackPlan planOf(const Clip& clip)
                                   .frameRate = picture.frameRate,
                                   .sourceFilters = sourceFilters(picture),
                                   .sourceRateChange = sourceRateChange(picture),
+                                  .mixedPlanes = mixedPlanes(picture),
                                   .shownFilters = shownFilters(picture)};
     const auto lengthOf = [](const Picture& picture) {
         const qint64 frames = frameCount(picture);
