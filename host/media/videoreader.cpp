@@ -285,8 +285,6 @@ std::shared_ptr<AVFrame> VideoReader::pullGraph()
                 m_mixBegun = false;
             }
         }
-        if (m_mixBegun)
-            break;
     }
     const AVFrame& first = *m_mixed.front();
     const std::shared_ptr<AVFrame> frame = Av::Frame(av_frame_alloc());
