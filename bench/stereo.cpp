@@ -17,13 +17,7 @@ QString sameFilters(const QString& script)
     QString end = "[out]";
     if (const auto& planes = graph.mixedPlanes) {
         end = "[mixed]";
-        QString mix = ";[out0][out1][out2]mergeplanes=format=gbrp";
-        for (size_t plane = 0; plane < planes->size(); ++plane)
-            mix += QString(":map%1s=%2:map%1p=%3")
-                       .arg(plane)
-                       .arg((*planes)[plane].output)
-                       .arg((*planes)[plane].plane);
-        whole += mix + end;
+        whole += ";[out0][out1][out2]" + PictureGraph::mixFilter(*planes) + end;
     }
     return whole.replace(end, ',' + after(graph.shownFilters) + "scale=960:540:flags=bilinear,format=bgra");
 }

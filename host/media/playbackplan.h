@@ -43,6 +43,15 @@ struct PictureGraph
         int plane = 0;
     };
     std::optional<std::array<Plane, 3>> mixedPlanes = {};
+    /// The libavfilter filter that makes a frame of RGB of those planes of its inputs.
+    static QString mixFilter(const std::array<Plane, 3>& planes)
+    {
+        QString filter = "mergeplanes=format=gbrp";
+        for (size_t plane = 0; plane < planes.size(); ++plane)
+            filter +=
+                QString(":map%1s=%2:map%1p=%3").arg(plane).arg(planes[plane].output).arg(planes[plane].plane);
+        return filter;
+    }
     /// What each frame that leaves the graph, or that the mix makes, passes alone; empty for nothing.
     QString shownFilters = {};
 };

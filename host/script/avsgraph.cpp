@@ -25,8 +25,16 @@ bool allowsHalfColour(const Picture* picture)
            || std::ranges::all_of(lengths, [](int length) { return length % 2 == 0; });
 }
 
-/// Of the red, green and blue in the planes of a frame of RGB.
-constexpr int kPlaneOfChannel[] = {2, 0, 1};
+/// Which plane of which input each plane of the mix is, green, blue and red.
+std::array<PictureGraph::Plane, 3> planesOf(const Operation::Mix& mix)
+{
+    // Of the red, green and blue in the planes of a frame of RGB.
+    static constexpr int kPlaneOfChannel[] = {2, 0, 1};
+    std::array<PictureGraph::Plane, 3> planes;
+    for (size_t input = 0; input < mix.channels.size(); ++input)
+        planes[size_t(kPlaneOfChannel[input])] = {int(input), kPlaneOfChannel[int(mix.channels[input])]};
+    return planes;
+}
 
 /// The filters of one operation. Between two operations a frame's timestamp is its number.
 struct Filters
@@ -67,14 +75,7 @@ struct Filters
 
     QString operator()(const Operation::Mix& mix) const
     {
-        QString filter = "mergeplanes=format=gbrp";
-        for (size_t input = 0; input < mix.channels.size(); ++input) {
-            filter += QString(":map%1s=%2:map%1p=%3")
-                          .arg(kPlaneOfChannel[input])
-                          .arg(input)
-                          .arg(kPlaneOfChannel[int(mix.channels[input])]);
-        }
-        return filter + ',' + renumbered();
+        return PictureGraph::mixFilter(planesOf(mix)) + ',' + renumbered();
     }
 
     QString operator()(const Operation::Interleave&) const { return "interleave," + renumbered(); }
@@ -181,10 +182,8 @@ struct Ingredients
 class GraphWriter
 {
 public:
-    QString write(const Picture& result)
+    QString write(const Ingredients& parts)
     {
-        const Ingredients parts(result);
-
         // A label can be read only once, so a picture is split into one for each of its readers.
         if (parts.mixOutside) {
             for (size_t input = 0; input < parts.mixOutside->inputs.size(); ++input)
@@ -252,42 +251,18 @@ private:
 
 } // namespace
 
-QString filterGraph(const Picture& picture)
-{
-    return GraphWriter().write(picture);
-}
-
-QString sourceFilters(const Picture& picture)
+PictureGraph pictureGraph(const Picture& picture, double displayAspectRatio)
 {
     const Ingredients parts(picture);
-    return Ingredients::filtersOf(parts.ofEachSourceFrame, parts.yuvFormat);
-}
-
-std::optional<std::array<PictureGraph::Plane, 3>> mixedPlanes(const Picture& picture)
-{
-    const Ingredients parts(picture);
-    if (!parts.mixOutside)
-        return std::nullopt;
-    const auto& mix = std::get<Operation::Mix>(parts.mixOutside->operation);
-    std::array<PictureGraph::Plane, 3> planes;
-    for (size_t input = 0; input < mix.channels.size(); ++input)
-        planes[size_t(kPlaneOfChannel[input])] = {int(input), kPlaneOfChannel[int(mix.channels[input])]};
-    return planes;
-}
-
-QString shownFilters(const Picture& picture)
-{
-    const Ingredients parts(picture);
-    return Ingredients::filtersOf(parts.ofEachShownFrame, parts.yuvFormat);
-}
-
-std::optional<RateChange> sourceRateChange(const Picture& picture)
-{
-    const Ingredients parts(picture);
-    if (!parts.rateChange)
-        return std::nullopt;
+    PictureGraph graph{GraphWriter().write(parts), picture.size, displayAspectRatio, picture.frameRate};
+    graph.sourceFilters = Ingredients::filtersOf(parts.ofEachSourceFrame, parts.yuvFormat);
     // The source's own numbering is the player's, since the frames are mixed one by one.
-    return RateChange{parts.all.front()->frameRate, parts.rateChange->frameRate};
+    if (parts.rateChange)
+        graph.sourceRateChange = RateChange{parts.all.front()->frameRate, parts.rateChange->frameRate};
+    if (parts.mixOutside)
+        graph.mixedPlanes = planesOf(std::get<Operation::Mix>(parts.mixOutside->operation));
+    graph.shownFilters = Ingredients::filtersOf(parts.ofEachShownFrame, parts.yuvFormat);
+    return graph;
 }
 
 } // namespace Avs

@@ -36,14 +36,7 @@ PlaybackPlan planOf(const Clip& clip)
     const Operation::Decode& file = source(picture);
     PlaybackPlan plan{file.path, std::nullopt, clip.sound, file.frames, {}, {}};
     if (!isAsDecoded(picture))
-        plan.graph = PictureGraph{.description = filterGraph(picture),
-                                  .size = picture.size,
-                                  .displayAspectRatio = clip.displayRatio(),
-                                  .frameRate = picture.frameRate,
-                                  .sourceFilters = sourceFilters(picture),
-                                  .sourceRateChange = sourceRateChange(picture),
-                                  .mixedPlanes = mixedPlanes(picture),
-                                  .shownFilters = shownFilters(picture)};
+        plan.graph = pictureGraph(picture, clip.displayRatio());
     const auto lengthOf = [](const Picture& picture) {
         const qint64 frames = frameCount(picture);
         return std::chrono::floor<std::chrono::milliseconds>(std::chrono::microseconds(
