@@ -1,5 +1,7 @@
 #include "media/filtergraph.h"
 
+#include "media/videoframe.h"
+
 #include <QRegularExpression>
 #include <QThread>
 
@@ -13,11 +15,6 @@ namespace {
 constexpr int kLargestRateTerm = 1'001'000;
 /// Each one scales a slice of the picture; more gain nothing on a picture of 4K.
 constexpr int kMostScalerThreads = 8;
-/// Up to this size a graph has no more threads than a scaler either. With a thread for each core of a large
-/// machine, its scalers took as many slices whatever they were told, each set up on its own, and building
-/// the graph and making its first pictures cost more than scaling them did, at every seek. A 4K picture
-/// played a little faster with them all.
-constexpr qint64 kLargestPictureOfFewThreads = 1920 * 1088;
 
 AVFilterInOut* padOf(AVFilterContext* filter, const char* name)
 {
@@ -50,7 +47,11 @@ FilterGraph::FilterGraph(const QString& description, const AVFrame& sample, int 
     , m_size(sample.width, sample.height)
     , m_format(AVPixelFormat(sample.format))
 {
-    const bool fewThreads = qint64(sample.width) * sample.height <= kLargestPictureOfFewThreads;
+    // Up to full HD a graph has no more threads than a scaler either. With a thread for each core of a large
+    // machine, its scalers took as many slices whatever they were told, each set up on its own, and building
+    // the graph and making its first pictures cost more than scaling them did, at every seek. A 4K picture
+    // played a little faster with them all.
+    const bool fewThreads = !isBeyondFullHd({sample.width, sample.height});
     m_graph->nb_threads =
         threads > 0 || !fewThreads ? threads : std::min(QThread::idealThreadCount(), kMostScalerThreads);
     QString format = QString::asprintf("video_size=%dx%d:pix_fmt=%d:time_base=1/%d:pixel_aspect=1/1",

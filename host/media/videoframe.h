@@ -9,6 +9,14 @@
 
 struct AVFrame;
 
+/// Whether a picture of that size has more pixels than a full HD frame, up to which one thread keeps up with
+/// most of the work of showing it.
+inline bool isBeyondFullHd(const QSize& size)
+{
+    constexpr qint64 kFullHd = 1920 * 1088;
+    return qint64(size.width()) * size.height() > kFullHd;
+}
+
 /// One decoded picture, or none. It never changes, and copies share it, also between threads.
 class KXMMEDIA_EXPORT VideoFrame
 {

@@ -39,9 +39,8 @@ int graphThreads(const QSize& size)
 /// end leaves the decoder its own; more made 4K play no faster.
 int workThreads(const QSize& size)
 {
-    constexpr qint64 kLargestAlonePicture = 1920 * 1088;
     constexpr int kMostThreads = 8;
-    if (qint64(size.width()) * size.height() <= kLargestAlonePicture)
+    if (!isBeyondFullHd(size))
         return 1;
     return std::clamp(QThread::idealThreadCount() / 2, 1, kMostThreads);
 }

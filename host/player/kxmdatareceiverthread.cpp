@@ -49,8 +49,7 @@ int poolThreads()
 /// the pool may hold of their frames came to gigabytes, and made a 4K script play no faster.
 bool fitsPool(const QSize& size)
 {
-    constexpr qint64 kLargestPooledPicture = 1920 * 1088;
-    return qint64(size.width()) * size.height() <= kLargestPooledPicture;
+    return !isBeyondFullHd(size);
 }
 
 /// glibc keeps the memory of freed pictures resident, and each source puts its own in slightly other places.
