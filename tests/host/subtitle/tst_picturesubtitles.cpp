@@ -117,6 +117,8 @@ private slots:
         QVERIFY2(f.written.isEmpty(), qPrintable(f.written));
         QVERIFY(f.layer(1000ms).isNull());
         QVERIFY(f.shows(1000ms));
+        // The pictures come in their order as they are read: once the last has come, so have all.
+        QTRY_COMPARE(visibleAreaOf(f.layer(5000ms)), QRect(300, 200, 30, 12));
 
         QVERIFY(f.layer(999ms).isNull());
         const QImage first = f.layer(1000ms);
@@ -149,6 +151,7 @@ private slots:
         QVERIFY2(f.written.isEmpty(), qPrintable(f.written));
         QVERIFY(f.layer(1000ms).isNull());
         QVERIFY(f.shows(1000ms));
+        QTRY_COMPARE(visibleAreaOf(f.layer(4000ms)), QRect(300, 800, 30, 12));
 
         QVERIFY(f.layer(999ms).isNull());
         QCOMPARE(visibleAreaOf(f.layer(1000ms)), QRect(100, 900, 30, 12));
