@@ -133,12 +133,29 @@ bool VideoReader::refreshFormat()
     return true;
 }
 
-VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
+std::chrono::milliseconds VideoReader::withinReach(std::chrono::milliseconds time) const
 {
     // Past its source's end a graph repeats what it made last, so a while beyond its end shows what an hour
     // beyond does, without making every frame in between, which took minutes for a large picture.
-    if (!m_graphDescription.isEmpty() && m_clip && m_format.final && m_format.duration > 0ms)
-        time = std::min(time, m_format.duration + kPastEnd);
+    if (m_graphDescription.isEmpty() || !m_clip)
+        return time;
+    // Whether the source reaches that far is known once its index is read to there, as the seek waits for
+    // anyway; a container may promise more than it holds.
+    if (!m_format.final)
+        m_clip->hasFrame(SourceIndex::frameAt(time, m_clipRate, std::numeric_limits<qint64>::max()),
+                         m_cancelled);
+    if (!m_clip->isFinal())
+        return time;
+    // Until the figures are announced, those of the plan are estimates too.
+    const auto end = m_format.final    ? m_format.duration
+                     : m_measureLength ? m_measureLength()
+                                       : m_clip->duration();
+    return end > 0ms ? std::min(time, end + kPastEnd) : time;
+}
+
+VideoFrame VideoReader::frameAt(std::chrono::milliseconds time)
+{
+    time = withinReach(time);
     // The end of that millisecond, since a frame's time is rounded down.
     m_graphEnd = time + 999us;
     m_graphStart = m_graphEnd;

@@ -50,6 +50,8 @@ private:
     VideoReader();
 
     VideoFrame nextFrame();
+    /// The time to seek a graph to in place of that one, which shows the same frame.
+    std::chrono::milliseconds withinReach(std::chrono::milliseconds time) const;
 
     void seekSource(std::chrono::microseconds time);
     /// The next frame of the file or of its clip, which is the caller's to change.
