@@ -5,16 +5,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
 #include <cmath>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 constexpr auto kLongestWait = 2min;
+const QString kCacheControl = "/proc/sys/vm/drop_caches";
 
 /// After the first picture the decoder fills its queue, the subtitle is read, and the player
 /// gives back the memory of the item before.
@@ -112,6 +116,19 @@ double ffmpegMilliseconds(const QStringList& arguments)
 double ffmpegFirstPictureMilliseconds(const QString& file)
 {
     return ffmpegMilliseconds({"-i", file, "-frames:v", "1", "-f", "null", "-"});
+}
+
+bool canDropPageCache()
+{
+    return QFileInfo(kCacheControl).isWritable();
+}
+
+void dropPageCache()
+{
+    sync();
+    QFile control(kCacheControl);
+    if (!control.open(QIODevice::WriteOnly) || control.write("3\n") < 0 || !control.flush())
+        throw std::runtime_error("The files held in memory cannot be forgotten");
 }
 
 double percentile(QList<double> values, int percent)

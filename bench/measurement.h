@@ -53,6 +53,11 @@ double ffmpegMilliseconds(const QStringList& arguments);
 /// Of ffmpeg opening a file and decoding its first picture.
 double ffmpegFirstPictureMilliseconds(const QString& file);
 
+/// Forgets the files that the system holds in memory, so that what is read next comes from the disk. It
+/// takes the administrator's rights.
+bool canDropPageCache();
+void dropPageCache();
+
 double percentile(QList<double> values, int percent);
 double median(const QList<double>& values);
 
