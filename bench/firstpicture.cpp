@@ -9,8 +9,8 @@ namespace {
 constexpr int kOtherRuns = 3;
 
 enum class Then { Close, KeepIndex };
-/// Cold: from the disk, with no index kept. Each program's own code is in memory, as it is once a program
-/// has been started, and nothing of the film is.
+/// Cold: from the disk, with no index kept. Each program has been started, and nothing of the film is in
+/// memory, nor what of a program's code it has not run yet.
 enum class Disk { Warm, Cold };
 
 /// The wizard's first picture of the anaglyph of a film, against ffmpeg's first picture of the film.
