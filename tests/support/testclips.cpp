@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QUuid>
 
+extern "C" {
+#include <libavutil/frame.h>
+}
+
 int counterFrame(const QImage& picture)
 {
     if (picture.isNull())
@@ -60,4 +64,20 @@ QString madeByFfmpeg(const QStringList& arguments, const QString& suffix)
     if (!ffmpeg.waitForFinished() || ffmpeg.exitCode() != 0)
         qFatal("Cannot make %s: %s", qPrintable(made), ffmpeg.readAllStandardError().constData());
     return made;
+}
+
+QString longInBytes(const QString& suffix)
+{
+    return madeByFfmpeg({"-f", "lavfi", "-i",
+                         "color=black:640x480:25:2.4,format=yuv420p,geq=lum=4*N:cb=128:cr=128", "-c:v",
+                         "rawvideo"},
+                        suffix);
+}
+
+int lumaNumberOf(const VideoFrame& frame)
+{
+    if (!frame)
+        return -1;
+    const AVFrame& pixels = *frame.avFrame();
+    return qRound(pixels.data[0][pixels.height / 2 * pixels.linesize[0] + pixels.width / 2] / 4.0);
 }

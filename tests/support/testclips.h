@@ -1,6 +1,8 @@
 #pragma once
 
 #include "media/soundreader.h"
+#include "media/sourceindex.h"
+#include "media/videoframe.h"
 
 #include <QImage>
 #include <QVariantMap>
@@ -20,3 +22,20 @@ int nextPitch(SoundReader& sound);
 
 /// A new file in the temporary folder that FFmpeg makes with these arguments, with that suffix.
 QString madeByFfmpeg(const QStringList& arguments, const QString& suffix);
+
+/// Of longInBytes clips.
+inline constexpr int kLongInBytesFrames = 60;
+/// Frames stored as they are, so that a clip of 2.4 seconds at 25 a second is more than a source index reads
+/// at once. Each tells its number by its luma, four times the number, as lumaNumberOf reads it.
+QString longInBytes(const QString& suffix);
+/// The number of a frame of YUV that tells it by its luma; -1 for none.
+int lumaNumberOf(const VideoFrame& frame);
+
+/// Readings of source indexes in the background wait between packets while it lives.
+struct HeldReadings
+{
+    HeldReadings() { SourceIndex::holdReadings(true); }
+    ~HeldReadings() { SourceIndex::holdReadings(false); }
+    HeldReadings(const HeldReadings&) = delete;
+    HeldReadings& operator=(const HeldReadings&) = delete;
+};

@@ -12,17 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kLongFrames = 60;
-
-/// Frames whose luma is four times their number, stored as they are, so that a short clip is long in bytes.
-QString longSource(const QString& suffix)
-{
-    return madeByFfmpeg({"-f", "lavfi", "-i",
-                         "color=black:640x480:25:2.4,format=yuv420p,geq=lum=4*N:cb=128:cr=128", "-c:v",
-                         "rawvideo"},
-                        suffix);
-}
-
 QString shortSource()
 {
     return madeByFfmpeg({"-f", "lavfi", "-i",
@@ -31,25 +20,10 @@ QString shortSource()
                         ".mkv");
 }
 
-int numberOf(const VideoFrame& frame)
-{
-    if (!frame)
-        return -1;
-    const AVFrame& pixels = *frame.avFrame();
-    return qRound(pixels.data[0][pixels.height / 2 * pixels.linesize[0] + pixels.width / 2] / 4.0);
-}
-
 PlaybackPlan planOf(const QString& path, std::shared_ptr<const SourceIndex> index)
 {
     return {path, std::nullopt, std::nullopt, std::move(index), {}, {}};
 }
-
-/// Readings in the background wait between packets while it lives.
-struct HeldReadings
-{
-    HeldReadings() { SourceIndex::holdReadings(true); }
-    ~HeldReadings() { SourceIndex::holdReadings(false); }
-};
 
 /// A file's frames as a kept index lists them, each one a key frame.
 SourceIndex::Table tableOf(int frames)
@@ -70,13 +44,13 @@ class SourceIndexTest : public KxTest
 private slots:
     void theFirstPictureComesBeforeTheIndexIsWhole()
     {
-        const QString source = longSource(".avi");
+        const QString source = longInBytes(".avi");
         std::atomic_bool cancelled = false;
         std::unique_ptr<VideoReader> reader;
         {
             const HeldReadings held;
             reader = VideoReader::open(planOf(source, SourceIndex::read(source)), nullptr, &cancelled);
-            QCOMPARE(numberOf(reader->frameAt(0ms)), 0);
+            QCOMPARE(lumaNumberOf(reader->frameAt(0ms)), 0);
             QVERIFY(!reader->format().final);
             QVERIFY(reader->sourceProgress());
             QCOMPARE_LT(*reader->sourceProgress(), 1.0);
@@ -89,14 +63,14 @@ private slots:
         QTRY_VERIFY(!reader->sourceProgress());
         QVERIFY(reader->refreshFormat());
         QVERIFY(reader->format().final);
-        QCOMPARE(reader->format().duration, kLongFrames * 40ms);
-        QCOMPARE(numberOf(reader->frameAt(2360ms)), kLongFrames - 1);
+        QCOMPARE(reader->format().duration, kLongInBytesFrames * 40ms);
+        QCOMPARE(lumaNumberOf(reader->frameAt(2360ms)), kLongInBytesFrames - 1);
         QVERIFY(!reader->refreshFormat());
     }
 
     void lettingGoOfAnIndexStopsItsReading()
     {
-        const QString source = longSource(".avi");
+        const QString source = longInBytes(".avi");
         {
             const HeldReadings held;
             std::shared_ptr<const SourceIndex> index = SourceIndex::read(source);
@@ -110,7 +84,7 @@ private slots:
 
     void anIndexOutlivesTheCancelOfItsFirstReader()
     {
-        const QString source = longSource(".avi");
+        const QString source = longInBytes(".avi");
         std::shared_ptr<const SourceIndex> index;
         {
             const HeldReadings held;
@@ -121,18 +95,18 @@ private slots:
             cancelled.reset();
         }
         QTRY_VERIFY(index->isFinal());
-        QCOMPARE(index->frameCount(), kLongFrames);
+        QCOMPARE(index->frameCount(), kLongInBytesFrames);
         QTRY_COMPARE(SourceIndexStore::load(QFileInfo(source)).value_or(SourceIndex::Table()).packets.size(),
-                     size_t(kLongFrames));
+                     size_t(kLongInBytesFrames));
     }
 
     void aSampleTableIsReadWithoutScanning()
     {
-        const QString source = longSource(".mov");
+        const QString source = longInBytes(".mov");
         const HeldReadings held;
         const std::shared_ptr<const SourceIndex> index = SourceIndex::read(source);
         QVERIFY(index->isFinal());
-        QCOMPARE(index->frameCount(), kLongFrames);
+        QCOMPARE(index->frameCount(), kLongInBytesFrames);
     }
 
     void aKeptIndexHoldsOnlyAsLongAsItsFile_data()

@@ -332,22 +332,20 @@ private slots:
 
     void aSeekPastTheEndOfASourceBeingReadMakesNoFramesBeyondIt()
     {
-        // Raw frames, so that the clip is more than is read at once and its index is read while it plays.
-        const QString source = madeByFfmpeg(
-            {"-f", "lavfi", "-i", "color=c=black:s=640x480:r=25:d=2.4,format=yuv420p," + kLumaCounter, "-c:v",
-             "rawvideo"},
-            ".avi");
-        SourceIndex::holdReadings(true);
-        const auto reader = VideoReader::open(planOf(scriptOn(source, "return yuv.swscale(width=320)")));
-        QVERIFY(!reader->format().final);
-        // The seek waits for the reading, which might find more frames than the container said.
-        std::future<VideoFrame> sought =
-            std::async(std::launch::async, [&reader] { return reader->frameAt(2min); });
-        SourceIndex::holdReadings(false);
+        const QString source = longInBytes(".avi");
+        std::unique_ptr<VideoReader> reader;
+        std::future<VideoFrame> sought;
+        {
+            const HeldReadings held;
+            reader = VideoReader::open(planOf(scriptOn(source, "return yuv.swscale(width=320)")));
+            QVERIFY(!reader->format().final);
+            // The seek waits for the reading, which might find more frames than the container said.
+            sought = std::async(std::launch::async, [&reader] { return reader->frameAt(2min); });
+        }
         const VideoFrame shown = sought.get();
-        QCOMPARE(lumaCounterOf(shown), 59);
+        QCOMPARE(lumaNumberOf(shown), kLongInBytesFrames - 1);
         // What a graph makes past its source's end is its last frame again, up to the time sought.
-        QCOMPARE_LE(shown.time(), 2400ms + 1s);
+        QCOMPARE_LE(shown.time(), kLongInBytesFrames * 40ms + 1s);
     }
 
     void aNewRateKeepsAsManyFramesAsTheEngine_data()
