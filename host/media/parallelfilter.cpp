@@ -23,12 +23,13 @@ ParallelFilter::~ParallelFilter()
         thread.join();
 }
 
-void ParallelFilter::give(const VideoFrame& frame)
+void ParallelFilter::give(const VideoFrame& frame, const QString& filters)
 {
     auto job = std::make_shared<Job>();
     job->frame = frame;
+    job->filters = filters;
     m_jobs.push_back(job);
-    if (m_threads.empty())
+    if (m_threads.empty() || job->filters.isEmpty())
         return;
     {
         const std::lock_guard lock(m_mutex);
@@ -41,10 +42,10 @@ VideoFrame ParallelFilter::take()
 {
     const std::shared_ptr<Job> job = m_jobs.front();
     m_jobs.pop_front();
-    if (m_filters.isEmpty())
+    if (job->filters.isEmpty())
         return job->frame;
     if (m_threads.empty())
-        return m_ownFilter.apply(job->frame, m_filters);
+        return m_ownFilter.apply(job->frame, job->filters);
 
     std::unique_lock lock(m_mutex);
     m_made.wait(lock, [&job] { return job->done; });
@@ -70,7 +71,7 @@ void ParallelFilter::work()
         const std::shared_ptr<Job> job = std::move(m_waiting.front());
         m_waiting.pop_front();
         lock.unlock();
-        VideoFrame made = filter.apply(std::exchange(job->frame, {}), m_filters);
+        VideoFrame made = filter.apply(std::exchange(job->frame, {}), job->filters);
         lock.lock();
         job->made = std::move(made);
         job->done = true;

@@ -26,7 +26,9 @@ public:
     /// Given and not yet taken.
     int pending() const { return int(m_jobs.size()); }
 
-    void give(const VideoFrame& frame);
+    void give(const VideoFrame& frame) { give(frame, m_filters); }
+    /// Through other filters than its own, such as those of a surface that has changed its size.
+    void give(const VideoFrame& frame, const QString& filters);
     /// The oldest frame given, filtered; null where the filters fail. Waits for it, if need be. Only while
     /// pending is more than 0.
     VideoFrame take();
@@ -37,6 +39,7 @@ private:
     struct Job
     {
         VideoFrame frame;
+        QString filters;
         VideoFrame made;
         bool done = false;
     };

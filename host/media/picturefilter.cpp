@@ -19,10 +19,10 @@ VideoFrame PictureFilter::apply(const VideoFrame& frame, const QString& filters)
     return VideoFrame(m_graph->pull());
 }
 
-VideoFrame PictureFilter::scaled(const VideoFrame& frame, const QSize& size)
+QString PictureFilter::scaling(const QSize& size)
 {
-    return apply(frame, QString::asprintf("scale=%d:%d:flags=bilinear:out_range=tv,format=yuv420p",
-                                          size.width(), size.height()));
+    return QString::asprintf("scale=%d:%d:flags=bilinear:out_range=tv,format=yuv420p", size.width(),
+                             size.height());
 }
 
 QImage PictureFilter::toImage(const VideoFrame& frame, QStringList filters)

@@ -22,7 +22,9 @@ public:
 
     VideoFrame apply(const VideoFrame& frame, const QString& filters);
     /// At that size, which must be even, and in the pixel format that toImage is quickest with.
-    VideoFrame scaled(const VideoFrame& frame, const QSize& size);
+    VideoFrame scaled(const VideoFrame& frame, const QSize& size) { return apply(frame, scaling(size)); }
+    /// The filters of scaled.
+    static QString scaling(const QSize& size);
     /// The filtered frame, ready to be painted.
     QImage toImage(const VideoFrame& frame, QStringList filters = {});
 

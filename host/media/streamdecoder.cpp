@@ -1,5 +1,7 @@
 #include "media/streamdecoder.h"
 
+#include "media/videoframe.h"
+
 #include <QThread>
 
 #include <string_view>
@@ -8,14 +10,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Each one holds frames of its own, and adds a frame to the wait after a seek.
-constexpr int kMostDecoderThreads = 8;
 /// Most audio codecs need the packets before the first one that is heard.
 constexpr auto kSoundPreroll = 200ms;
 constexpr auto kFirstStepBack = 1s;
 constexpr auto kUnknownFrameDuration = 40ms;
 /// No film is as long; a stamp beyond it is damaged.
 constexpr StreamDecoder::Time kLatestTime = 1000h;
+
+/// Each one holds frames of its own, and adds a frame to the wait after a seek. Up to full HD a preview reads
+/// several stretches of a script at once, each with a decoder of its own; beyond, one decoder reads, and 8
+/// threads decoded 4K at two thirds of the rate of as many as the machine has.
+int decoderThreads(const AVCodecParameters& video)
+{
+    constexpr int kMostThreads = 8;
+    constexpr int kMostThreadsOfALargePicture = 16;
+    const bool large = isBeyondFullHd({video.width, video.height});
+    return std::min(QThread::idealThreadCount(), large ? kMostThreadsOfALargePicture : kMostThreads);
+}
 
 Av::Codec decoderOf(const AVStream& stream)
 {
@@ -26,7 +37,7 @@ Av::Codec decoderOf(const AVStream& stream)
         return nullptr;
     context->pkt_timebase = stream.time_base;
     if (codec->type == AVMEDIA_TYPE_VIDEO)
-        context->thread_count = std::min(QThread::idealThreadCount(), kMostDecoderThreads);
+        context->thread_count = decoderThreads(*parameters);
     if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return nullptr;
     return context;

@@ -1,6 +1,7 @@
 #include "player/kxmdatareceiverthread.h"
 
 #include "effectdata/sourceinfo.h"
+#include "media/parallelfilter.h"
 #include "player/framepool.h"
 #include "script/avsreader.h"
 
@@ -50,6 +51,14 @@ int poolThreads()
 bool fitsPool(const QSize& size)
 {
     return !isBeyondFullHd(size);
+}
+
+/// Scaling a 4K frame to the surface takes 2 to 3 ms on one thread, longer than the reader takes for the next
+/// one; on three threads it still kept the reader waiting for a third of the play.
+int surfaceThreads()
+{
+    constexpr int kMostThreads = 8;
+    return std::clamp(QThread::idealThreadCount() / 2, 1, kMostThreads);
 }
 
 /// glibc keeps the memory of freed pictures resident, and each source puts its own in slightly other places.
@@ -277,6 +286,7 @@ void KxmDataReceiverThread::openSource(Decoding& decoding, const PreviewCellInfo
 void KxmDataReceiverThread::serve(Decoding& decoding, const Request& request)
 {
     stopPool(decoding);
+    forgetAhead(decoding);
     if (request.source) {
         decoding.openingSerial = request.serial;
         openSource(decoding, *request.source);
@@ -325,6 +335,10 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
         if (!made)
             return;
         frame = std::move(*made);
+    } else if (const QSize pixelSize = surfacePixelSize();
+               !decoding.beingScaled.empty()
+               || (isBeyondFullHd(decoding.reader->format().size) && !pixelSize.isEmpty())) {
+        frame = prepareAhead(decoding, pixelSize);
     } else {
         frame = prepare(decoding.scaler, decoding.reader->next(), decoding.sourceSize);
     }
@@ -348,10 +362,47 @@ void KxmDataReceiverThread::decodeAhead(Decoding& decoding)
 PreviewFrame KxmDataReceiverThread::prepare(PictureFilter& scaler, const VideoFrame& frame,
                                             const QSize& sourceSize)
 {
-    QMutexLocker lock(&m_mutex);
-    const QSize pixelSize = m_pixelSize;
-    lock.unlock();
+    const QSize pixelSize = surfacePixelSize();
     return {frame, pixelSize.isEmpty() ? VideoFrame() : scaler.scaled(frame, pixelSize), sourceSize};
+}
+
+PreviewFrame KxmDataReceiverThread::prepareAhead(Decoding& decoding, const QSize& pixelSize)
+{
+    const QString scaling = PictureFilter::scaling(pixelSize);
+    if (!decoding.surfaceWork)
+        decoding.surfaceWork = std::make_unique<ParallelFilter>(scaling, surfaceThreads(), 1);
+    ParallelFilter& work = *decoding.surfaceWork;
+    // Right after a seek, the first frame is wanted now rather than several soon.
+    decoding.scalingAhead = std::min(decoding.scalingAhead + 1, work.threads());
+    while (!decoding.readerEnded && work.pending() < decoding.scalingAhead) {
+        const VideoFrame next = decoding.reader->next();
+        if (!next) {
+            decoding.readerEnded = true;
+            break;
+        }
+        work.give(next, scaling);
+        decoding.beingScaled.push_back(next);
+    }
+    if (decoding.beingScaled.empty())
+        return {};
+    PreviewFrame frame{decoding.beingScaled.front(), work.take(), decoding.sourceSize};
+    decoding.beingScaled.pop_front();
+    return frame;
+}
+
+void KxmDataReceiverThread::forgetAhead(Decoding& decoding)
+{
+    if (decoding.surfaceWork)
+        decoding.surfaceWork->clear();
+    decoding.beingScaled.clear();
+    decoding.scalingAhead = 0;
+    decoding.readerEnded = false;
+}
+
+QSize KxmDataReceiverThread::surfacePixelSize() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_pixelSize;
 }
 
 void KxmDataReceiverThread::stopPool(Decoding& decoding)

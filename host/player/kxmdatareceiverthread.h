@@ -12,6 +12,10 @@
 #include <QTimer>
 #include <QWaitCondition>
 
+#include <deque>
+
+class ParallelFilter;
+
 class FramePool;
 
 /// Opens, decodes and scales a source on a thread of its own, a few frames ahead, and hands each frame to
@@ -84,6 +88,12 @@ private:
         QString error;
         /// On threads, since it keeps its graph from frame to frame and a 4K frame takes long on one.
         PictureFilter scaler{0};
+        /// Beyond full HD, scaling a frame to the surface takes about as long as the reader takes to make the
+        /// next, so while it plays several are scaled at once, each on one thread, and leave in their order.
+        std::unique_ptr<ParallelFilter> surfaceWork;
+        std::deque<VideoFrame> beingScaled; ///< Given to it, the oldest first.
+        int scalingAhead = 0;               ///< How many may be under way; grows as play goes on.
+        bool readerEnded = false;           ///< After those.
         /// For a script, which it pays to make ahead on several threads once it plays. The pool is declared
         /// after the reader that it borrows, so that it goes first.
         std::optional<PlaybackPlan> plan;
@@ -114,6 +124,9 @@ private:
     void serve(Decoding& decoding, const Request& request);
     void decodeAhead(Decoding& decoding);
     PreviewFrame prepare(PictureFilter& scaler, const VideoFrame& frame, const QSize& sourceSize);
+    PreviewFrame prepareAhead(Decoding& decoding, const QSize& pixelSize);
+    void forgetAhead(Decoding& decoding);
+    QSize surfacePixelSize() const;
     void stopPool(Decoding& decoding);
     void followSource(Decoding& decoding);
     void setPool(FramePool* pool);

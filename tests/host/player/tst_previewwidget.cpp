@@ -7,6 +7,8 @@
 #include <QTemporaryFile>
 #include <QToolButton>
 
+#include <numeric>
+
 namespace {
 
 PreviewCellInfo sourceAt(const QString& path)
@@ -64,6 +66,7 @@ private slots:
     void whatCannotBePlayedGetsOneLine();
     void aDamagedFilePlaysAsFarAsItGoes();
     void anySizeGivesAPicture();
+    void aLargePictureShowsEveryFrameInItsOrder();
     void theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom_data();
     void theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom();
 };
@@ -320,6 +323,36 @@ void PreviewWidgetTest::anySizeGivesAPicture()
             QCOMPARE(colorsAt(surface->grab().toImage(), {frame.topLeft(), frame.bottomRight()}), "rr");
         }
     }
+}
+
+void PreviewWidgetTest::aLargePictureShowsEveryFrameInItsOrder()
+{
+    // Beyond full HD the frames are scaled for the surface several at once.
+    Preview preview(madeByFfmpeg({"-i", clipPath("counter.mp4"), "-vf", "scale=2560:1440", "-c:v", "libx264",
+                                  "-preset", "ultrafast", "-qp", "0"},
+                                 ".mp4"));
+    KxmDataReceiverThread& frames = *preview.receiverThread();
+    const auto shown = [&](int count) {
+        QList<int> numbers;
+        while (numbers.size() < count
+               && QTest::qWaitFor([&frames] { return frames.nextFrameTime() || frames.atEnd(); })
+               && frames.showNextFrame())
+            numbers << frameOn(preview.glPlayer());
+        return numbers;
+    };
+    const auto from = [](int first, int last) {
+        QList<int> numbers(last - first + 1);
+        std::iota(numbers.begin(), numbers.end(), first);
+        return numbers;
+    };
+
+    QCOMPARE(preview.settledFrame(), 0);
+    QCOMPARE(shown(10), from(1, 10));
+    // What was under way for the frames after those is forgotten.
+    preview.setPos(1000);
+    QCOMPARE(preview.settledFrame(), 30);
+    QCOMPARE(shown(100), from(31, 59));
+    QVERIFY(frames.atEnd());
 }
 
 void PreviewWidgetTest::theTimeShortensOnlyOnceTheVolumeHasGivenUpItsRoom_data()
