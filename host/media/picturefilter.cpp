@@ -1,5 +1,6 @@
 #include "media/picturefilter.h"
 
+#include "media/colourconversion.h"
 #include "media/filtergraph.h"
 
 PictureFilter::PictureFilter(int threads)
@@ -11,11 +12,18 @@ VideoFrame PictureFilter::apply(const VideoFrame& frame, const QString& filters)
 {
     if (!frame)
         return {};
-    if (!m_graph || filters != m_filters || !m_graph->accepts(*frame.avFrame())) {
-        m_graph = std::make_unique<FilterGraph>(filters, *frame.avFrame(), m_threads);
+    const AVFrame& pixels = *frame.avFrame();
+    const bool kept = filters == m_filters
+                      && (m_conversion ? m_conversion->accepts(pixels) : m_graph && m_graph->accepts(pixels));
+    if (!kept) {
         m_filters = filters;
+        std::optional<ColourConversion> conversion = ColourConversion::of(filters, pixels);
+        m_conversion = conversion ? std::make_unique<ColourConversion>(std::move(*conversion)) : nullptr;
+        m_graph = m_conversion ? nullptr : std::make_unique<FilterGraph>(filters, pixels, m_threads);
     }
-    m_graph->push(frame.avFrame());
+    if (m_conversion)
+        return m_conversion->apply(pixels);
+    m_graph->push(&pixels);
     return VideoFrame(m_graph->pull());
 }
 

@@ -4,11 +4,13 @@
 
 #include <QImage>
 
+class ColourConversion;
 class FilterGraph;
 
-/// Runs single frames through libavfilter filters that give one frame for each. It keeps its graph for as
-/// long as the filters and the kind of frame stay the same, so use one for each purpose. Where filtering
-/// fails, the result is null.
+/// Runs single frames through libavfilter filters that give one frame for each, or makes a script's
+/// conversions between YUV and RGB itself where it can, as quickly. It keeps its graph for as long as the
+/// filters and the kind of frame stay the same, so use one for each purpose. Where filtering fails, the
+/// result is null.
 ///
 /// Filters are made of names and whole numbers only. FFmpeg reads a decimal point by the user's locale,
 /// so write a fraction as "3/10".
@@ -30,6 +32,7 @@ public:
 
 private:
     const int m_threads;
+    std::unique_ptr<ColourConversion> m_conversion; ///< In place of the graph.
     std::unique_ptr<FilterGraph> m_graph;
     QString m_filters;
 };

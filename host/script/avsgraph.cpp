@@ -1,5 +1,7 @@
 #include "script/avsgraph.h"
 
+#include "media/colourconversion.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -45,8 +47,7 @@ struct Filters
     QString operator()(const Operation::Scale&) const
     {
         // Filters that join pictures insist that their pixels have one shape.
-        return QString("scale=%1:flags=bilinear:out_range=tv,format=%2,setsar=1")
-            .arg(size(), picture.colours == Colours::Rgb ? "gbrp" : yuvFormat);
+        return conversionFilters(picture.size, picture.colours == Colours::Rgb ? "gbrp" : yuvFormat);
     }
 
     QString operator()(const Operation::Crop& crop) const
