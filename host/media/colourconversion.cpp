@@ -47,7 +47,7 @@ LumaWeights weightsOf(AVColorSpace space)
 // RGB to YUV in whole numbers, alike in the vector code and the plain. A channel v of a pixel adds
 // ((v << 8) * c) >> 16 to the luma in 256ths, c of 16 bits; the sum s of the channel over the 2 x 4 pixels
 // that one chroma value weighs, 1, 3, 3, 1 down and two across, adds ((s << 3) * c) >> 16 to the chroma in
-// 64ths, c signed. Each step rounds down by a 256th at most, so the result is the exact one rounded, or
+// 64ths, c signed. Each step rounds down by less than a 64th, so the result is the exact one rounded, or
 // next to it.
 
 struct RgbToYuv

@@ -254,6 +254,12 @@ private slots:
         QTest::newRow("packed RGB") << AV_PIX_FMT_RGB24 << QSize(8, 8)
                                     << conversionFilters({8, 8}, "yuv420p");
         QTest::newRow("other filters") << AV_PIX_FMT_GBRP << QSize(8, 8) << "scale=8:8,format=yuv420p";
+        QTest::newRow("YUV narrowed")
+            << AV_PIX_FMT_YUV420P << QSize(16, 8) << conversionFilters({8, 8}, "gbrp");
+        QTest::newRow("YUV made taller")
+            << AV_PIX_FMT_YUV420P << QSize(8, 8) << conversionFilters({8, 16}, "gbrp");
+        QTest::newRow("YUV of 4:2:2")
+            << AV_PIX_FMT_YUV422P << QSize(8, 8) << conversionFilters({8, 8}, "gbrp");
     }
     void whatItDoesNotMakeIsLeftToTheScaler()
     {
@@ -261,6 +267,17 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(QString, filters);
         QVERIFY(!ColourConversion::of(filters, *newPicture(size, from)));
+    }
+
+    void yuvInTheFullRangeIsLeftToTheScaler()
+    {
+        const Picture picture = newPicture({8, 8}, AV_PIX_FMT_YUV420P);
+        const QString filters = conversionFilters({8, 8}, "gbrp");
+        std::optional<ColourConversion> conversion = ColourConversion::of(filters, *picture);
+        QVERIFY(conversion && conversion->accepts(*picture));
+        picture->color_range = AVCOL_RANGE_JPEG;
+        QVERIFY(!conversion->accepts(*picture));
+        QVERIFY(!ColourConversion::of(filters, *picture));
     }
 };
 
