@@ -77,9 +77,9 @@ RgbToYuv rgbToYuv(AVColorSpace space)
     return made;
 }
 
-int lumaPart(int value, int weight)
+int lumaPart(uint32_t value, uint32_t weight)
 {
-    return ((value << 8) * weight) >> 16;
+    return int(((value << 8) * weight) >> 16);
 }
 
 int chromaPart(int sum, int weight)
