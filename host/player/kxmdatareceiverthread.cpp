@@ -54,7 +54,8 @@ bool fitsPool(const QSize& size)
 }
 
 /// Scaling a 4K frame to the surface takes 2 to 3 ms on one thread, longer than the reader takes for the next
-/// one; on three threads it still kept the reader waiting for a third of the play.
+/// one; on three threads it still kept the reader waiting for a third of the play. On a machine with room for
+/// one, a frame is scaled on several as before.
 int surfaceThreads()
 {
     constexpr int kMostThreads = 8;
@@ -370,7 +371,7 @@ PreviewFrame KxmDataReceiverThread::prepareAhead(Decoding& decoding, const QSize
 {
     const QString scaling = PictureFilter::scaling(pixelSize);
     if (!decoding.surfaceWork)
-        decoding.surfaceWork = std::make_unique<ParallelFilter>(scaling, surfaceThreads(), 1);
+        decoding.surfaceWork = std::make_unique<ParallelFilter>(scaling, surfaceThreads(), 0);
     ParallelFilter& work = *decoding.surfaceWork;
     // Right after a seek, the first frame is wanted now rather than several soon.
     decoding.scalingAhead = std::min(decoding.scalingAhead + 1, work.threads());
