@@ -328,9 +328,7 @@ void PreviewWidgetTest::anySizeGivesAPicture()
 void PreviewWidgetTest::aLargePictureShowsEveryFrameInItsOrder()
 {
     // Beyond full HD the frames are scaled for the surface several at once.
-    Preview preview(madeByFfmpeg({"-i", clipPath("counter.mp4"), "-vf", "scale=2560:1440", "-c:v", "libx264",
-                                  "-preset", "ultrafast", "-qp", "0"},
-                                 ".mp4"));
+    Preview preview(clipPath("large-counter.mp4"));
     KxmDataReceiverThread& frames = *preview.receiverThread();
     const auto shown = [&](int count) {
         QList<int> numbers;
