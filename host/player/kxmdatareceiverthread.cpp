@@ -373,9 +373,10 @@ PreviewFrame KxmDataReceiverThread::prepareAhead(Decoding& decoding, const QSize
     if (!decoding.surfaceWork)
         decoding.surfaceWork = std::make_unique<ParallelFilter>(scaling, surfaceThreads(), 0);
     ParallelFilter& work = *decoding.surfaceWork;
-    // Right after a seek, the first frame is wanted now rather than several soon.
+    // Right after a seek, the first frame is wanted now rather than several soon. Without a surface, what is
+    // under way comes out, and the frames after it are made as they are without one.
     decoding.scalingAhead = std::min(decoding.scalingAhead + 1, work.threads());
-    while (!decoding.readerEnded && work.pending() < decoding.scalingAhead) {
+    while (!decoding.readerEnded && !pixelSize.isEmpty() && work.pending() < decoding.scalingAhead) {
         const VideoFrame next = decoding.reader->next();
         if (!next) {
             decoding.readerEnded = true;
