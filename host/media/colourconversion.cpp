@@ -246,14 +246,19 @@ void convertRgbToYuv(const AVFrame& from, AVFrame& to)
     }
 }
 
-// YUV to RGB, widened, in single precision, alike in the vector code and the plain: both multiply and add
-// in separate steps, round to the nearest even, and widen a row before they convert it.
+// YUV to RGB, widened, in 16-bit whole numbers, alike in the vector code and the plain. Values are kept in
+// 16ths of a step of 10 bits; a product with a share or a weight below 1 in 32768ths is rounded as
+// (v * w + 16384) >> 15, and the result in 16ths of a step of 8 bits is rounded half up.
 
 /// Where each pixel of a row widened to a length lies in the row that it is made of, which is as long or
 /// shorter: between a value and the next, a share of the way from the one to the other. Centred, as
-/// libswscale's are, with the pixels beyond the ends taken from the ends.
+/// libswscale's are, with the pixels beyond the ends taken from the ends. For the vector code, the values
+/// of each run of 8 pixels made come of at most 8 in a row: where the first of those lies, and which of them
+/// each pixel takes, as a byte shuffle.
 struct Widening
 {
+    static constexpr int kRun = 8;
+
     explicit Widening(int length, int widened)
     {
         from.reserve(size_t(widened));
@@ -262,55 +267,74 @@ struct Widening
             const double at = std::clamp((x + 0.5) * length / widened - 0.5, 0.0, double(length - 1));
             const int before = int(at);
             from.push_back(before);
-            share.push_back(float(at - before));
+            share.push_back(int16_t(std::min(std::lround((at - before) * 32768), 32767L)));
+        }
+        for (int run = 0; run + kRun <= widened; run += kRun) {
+            runStart.push_back(from[size_t(run)]);
+            for (int x = run; x < run + kRun; ++x) {
+                const auto offset = uint8_t(2 * (from[size_t(x)] - from[size_t(run)]));
+                shuffle.insert(shuffle.end(), {offset, uint8_t(offset + 1)});
+            }
         }
     }
 
     std::vector<int> from;
-    std::vector<float> share;
+    std::vector<int16_t> share;
+    std::vector<int> runStart;
+    std::vector<uint8_t> shuffle;
 };
 
-/// A value of the widened row.
-float widened(const float* row, const Widening& widening, int x)
+int16_t product(int value, int weight)
 {
-    const float before = row[widening.from[size_t(x)]];
-    const float after = row[widening.from[size_t(x)] + 1];
-    return before + (after - before) * widening.share[size_t(x)];
+    return int16_t((value * weight + (1 << 14)) >> 15);
 }
 
-/// From YUV in the television's range, of 10 bits, to RGB of 8.
+/// A value of the widened row.
+int16_t widened(const int16_t* row, const Widening& widening, int x)
+{
+    const int before = row[widening.from[size_t(x)]];
+    const int after = row[widening.from[size_t(x)] + 1];
+    return int16_t(before + product(after - before, widening.share[size_t(x)]));
+}
+
+/// From YUV in the television's range to RGB of 8 bits, in 32768ths.
 struct YuvToRgb
 {
-    float luma;
-    float redOfV;
-    float greenOfU;
-    float greenOfV;
-    float blueOfU;
+    int16_t luma;
+    int16_t redOfV;
+    int16_t greenOfU;
+    int16_t greenOfV;
+    int16_t blueOfU;
 };
 
-constexpr float kBlack = 16 << 2;
-constexpr float kNoColour = 128 << 2;
+constexpr int kBlack = 16 << 6;
+constexpr int kNoColour = 128 << 6;
+/// Half a step of the result.
+constexpr int kHalf = 8;
 
 YuvToRgb yuvToRgb(AVColorSpace space)
 {
     const LumaWeights weights = weightsOf(space);
     const double green = 1 - weights.red - weights.blue;
+    // From 10 bits to 8, and from the television's range to the full one.
+    constexpr double kLuma = 255.0 / (219 << 2);
     constexpr double kChroma = 255.0 / (224 << 2);
-    return {float(255.0 / (219 << 2)), float(2 * (1 - weights.red) * kChroma),
-            float(-2 * (1 - weights.blue) * weights.blue / green * kChroma),
-            float(-2 * (1 - weights.red) * weights.red / green * kChroma),
-            float(2 * (1 - weights.blue) * kChroma)};
+    const auto weight = [](double value) { return int16_t(std::lround(value * 32768)); };
+    return {weight(kLuma), weight(2 * (1 - weights.red) * kChroma),
+            weight(-2 * (1 - weights.blue) * weights.blue / green * kChroma),
+            weight(-2 * (1 - weights.red) * weights.red / green * kChroma),
+            weight(2 * (1 - weights.blue) * kChroma)};
 }
 
-uint8_t channelOf(float value)
+uint8_t channelOf(int sixteenths)
 {
-    return uint8_t(std::nearbyint(std::clamp(value, 0.0f, 255.0f)));
+    return uint8_t(std::clamp((sixteenths + kHalf) >> 4, 0, 255));
 }
 
-/// Rows of YUV as numbers of 10 bits, with the last value repeated beyond the end for the widening.
+/// Rows of YUV in 16ths of a step of 10 bits, with the last value repeated beyond the end for the widening.
 struct YuvRows
 {
-    static constexpr int kBeyond = 8;
+    static constexpr int kBeyond = 16;
 
     YuvRows(int width, int chromaWidth)
         : luma(size_t(width + kBeyond))
@@ -318,9 +342,9 @@ struct YuvRows
         , red(size_t(chromaWidth + kBeyond))
     {}
 
-    std::vector<float> luma;
-    std::vector<float> blue;
-    std::vector<float> red;
+    std::vector<int16_t> luma;
+    std::vector<int16_t> blue;
+    std::vector<int16_t> red;
 };
 
 template <typename Value>
@@ -329,29 +353,33 @@ const Value* rowAt(const AVFrame& picture, int plane, int row)
     return reinterpret_cast<const Value*>(picture.data[plane] + qsizetype(row) * picture.linesize[plane]);
 }
 
-void endRow(std::vector<float>& row, int length)
+void endRow(std::vector<int16_t>& row, int length)
 {
     std::fill(row.begin() + length, row.end(), row[size_t(length - 1)]);
 }
 
-/// Row y of the picture, its chroma weighed 3 to 1 between the nearer row and the farther.
+/// Row y of the picture, its chroma weighed 3 to 1 between the nearer row and the farther. A value beyond
+/// 10 bits, which only a damaged frame has, is taken as the largest.
 template <typename Value>
 [[gnu::always_inline]] inline void readRows(const AVFrame& picture, int y, YuvRows& rows)
 {
-    const float scale = sizeof(Value) == 1 ? 4 : 1;
+    constexpr int kShift = sizeof(Value) == 1 ? 6 : 4;
+    constexpr int kLargest = sizeof(Value) == 1 ? 255 : 1023;
     const int width = picture.width;
     const int chromaWidth = width / 2;
     const int chromaHeight = picture.height / 2;
     const Value* luma = rowAt<Value>(picture, 0, y);
     for (int x = 0; x < width; ++x)
-        rows.luma[size_t(x)] = float(luma[x]) * scale;
+        rows.luma[size_t(x)] = int16_t(std::min<int>(luma[x], kLargest) << kShift);
     const int nearer = y / 2;
     const int farther = std::clamp(y % 2 ? nearer + 1 : nearer - 1, 0, chromaHeight - 1);
     for (const auto& [plane, row] : {std::pair{1, &rows.blue}, std::pair{2, &rows.red}}) {
         const Value* near = rowAt<Value>(picture, plane, nearer);
         const Value* far = rowAt<Value>(picture, plane, farther);
-        for (int x = 0; x < chromaWidth; ++x)
-            (*row)[size_t(x)] = float(3 * near[x] + far[x]) * (scale / 4);
+        for (int x = 0; x < chromaWidth; ++x) {
+            const int sum = 3 * std::min<int>(near[x], kLargest) + std::min<int>(far[x], kLargest);
+            (*row)[size_t(x)] = int16_t(sum << (kShift - 2));
+        }
     }
     endRow(rows.luma, width);
     endRow(rows.blue, chromaWidth);
@@ -369,84 +397,66 @@ void rgbRow(const YuvRows& rows, const Widening& luma, const Widening& chroma, c
             const RgbOut& out, int from, int width)
 {
     for (int x = from; x < width; ++x) {
-        const float y = (widened(rows.luma.data(), luma, x) - kBlack) * matrix.luma;
-        const float u = widened(rows.blue.data(), chroma, x) - kNoColour;
-        const float v = widened(rows.red.data(), chroma, x) - kNoColour;
-        out.red[x] = channelOf(y + v * matrix.redOfV);
-        out.green[x] = channelOf(y + u * matrix.greenOfU + v * matrix.greenOfV);
-        out.blue[x] = channelOf(y + u * matrix.blueOfU);
+        const int y = product(widened(rows.luma.data(), luma, x) - kBlack, matrix.luma);
+        const int u = widened(rows.blue.data(), chroma, x) - kNoColour;
+        const int v = widened(rows.red.data(), chroma, x) - kNoColour;
+        out.red[x] = channelOf(y + product(v, matrix.redOfV));
+        out.green[x] = channelOf(y + product(u, matrix.greenOfU) + product(v, matrix.greenOfV));
+        out.blue[x] = channelOf(y + product(u, matrix.blueOfU));
     }
 }
 
 #if defined(__x86_64__)
 
-/// Where the widened row's values at x and the 7 after lie, which come of at most 8 in a row.
-struct Places
+AVX2 __m256i loadRuns(const int16_t* row, int first, int second)
 {
-    AVX2 Places(const Widening& widening, int x)
-        : first(widening.from[size_t(x)])
-        , offsets(
-              _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(widening.from.data() + x)),
-                               _mm256_set1_epi32(first)))
-        , share(_mm256_loadu_ps(widening.share.data() + x))
-    {}
-
-    int first;
-    __m256i offsets;
-    __m256 share;
-};
-
-AVX2 __m256 widenedAvx2(const float* row, const Places& places)
-{
-    const __m256 before = _mm256_permutevar8x32_ps(_mm256_loadu_ps(row + places.first), places.offsets);
-    const __m256 after = _mm256_permutevar8x32_ps(_mm256_loadu_ps(row + places.first + 1), places.offsets);
-    return _mm256_add_ps(before, _mm256_mul_ps(_mm256_sub_ps(after, before), places.share));
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + first))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + second)), 1);
 }
 
-struct Rgb8
+/// The values of the widened row at x and the 15 after, two runs.
+AVX2 __m256i widenedAvx2(const int16_t* row, const Widening& widening, int x)
 {
-    __m256i red;
-    __m256i green;
-    __m256i blue;
-};
-
-/// The 8 pixels from x on, rounded.
-AVX2 Rgb8 rgbAvx2(const YuvRows& rows, const Widening& luma, const Widening& chroma, const YuvToRgb& matrix,
-                  int x)
-{
-    const Places chromaPlaces(chroma, x);
-    const __m256 y =
-        _mm256_mul_ps(_mm256_sub_ps(widenedAvx2(rows.luma.data(), Places(luma, x)), _mm256_set1_ps(kBlack)),
-                      _mm256_set1_ps(matrix.luma));
-    const __m256 u = _mm256_sub_ps(widenedAvx2(rows.blue.data(), chromaPlaces), _mm256_set1_ps(kNoColour));
-    const __m256 v = _mm256_sub_ps(widenedAvx2(rows.red.data(), chromaPlaces), _mm256_set1_ps(kNoColour));
-    const __m256 green = _mm256_add_ps(_mm256_add_ps(y, _mm256_mul_ps(u, _mm256_set1_ps(matrix.greenOfU))),
-                                       _mm256_mul_ps(v, _mm256_set1_ps(matrix.greenOfV)));
-    return {_mm256_cvtps_epi32(_mm256_add_ps(y, _mm256_mul_ps(v, _mm256_set1_ps(matrix.redOfV)))),
-            _mm256_cvtps_epi32(green),
-            _mm256_cvtps_epi32(_mm256_add_ps(y, _mm256_mul_ps(u, _mm256_set1_ps(matrix.blueOfU))))};
+    const auto run = size_t(x / Widening::kRun);
+    const int first = widening.runStart[run];
+    const int second = widening.runStart[run + 1];
+    const __m256i shuffle =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(widening.shuffle.data() + 16 * run));
+    const __m256i before = _mm256_shuffle_epi8(loadRuns(row, first, second), shuffle);
+    const __m256i after = _mm256_shuffle_epi8(loadRuns(row, first + 1, second + 1), shuffle);
+    const __m256i share = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(widening.share.data() + x));
+    return _mm256_add_epi16(before, _mm256_mulhrs_epi16(_mm256_sub_epi16(after, before), share));
 }
 
-/// Two runs of 8 values as 16 bytes, which saturating makes what clamping before rounding does.
-AVX2 void storeChannel(uint8_t* to, __m256i first, __m256i second)
+AVX2 void storeChannel(uint8_t* to, __m256i sixteenths)
 {
-    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(first, second), _mm256_setzero_si256());
-    // Packing works in halves of 128 bits, each with four values of either run.
-    const __m256i ordered = _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 0, 0, 0, 0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(ordered));
+    const __m256i values = _mm256_srai_epi16(_mm256_add_epi16(sixteenths, _mm256_set1_epi16(kHalf)), 4);
+    // Packing works in halves of 128 bits, so the two halves of the result are put next to each other.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(values, values), 0b1000);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
 }
 
 /// As rgbRow, 16 pixels at a time; returns where it stopped.
 AVX2 int rgbRowAvx2(const YuvRows& rows, const Widening& luma, const Widening& chroma, const YuvToRgb& matrix,
                     const RgbOut& out, int width)
 {
+    const __m256i black = _mm256_set1_epi16(kBlack);
+    const __m256i noColour = _mm256_set1_epi16(kNoColour);
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        const Rgb8 first = rgbAvx2(rows, luma, chroma, matrix, x);
-        const Rgb8 second = rgbAvx2(rows, luma, chroma, matrix, x + 8);
-        storeChannel(out.red + x, first.red, second.red);
-        storeChannel(out.green + x, first.green, second.green);
-        storeChannel(out.blue + x, first.blue, second.blue);
+        const __m256i y = _mm256_mulhrs_epi16(_mm256_sub_epi16(widenedAvx2(rows.luma.data(), luma, x), black),
+                                              _mm256_set1_epi16(matrix.luma));
+        const __m256i u = _mm256_sub_epi16(widenedAvx2(rows.blue.data(), chroma, x), noColour);
+        const __m256i v = _mm256_sub_epi16(widenedAvx2(rows.red.data(), chroma, x), noColour);
+        storeChannel(out.red + x,
+                     _mm256_add_epi16(y, _mm256_mulhrs_epi16(v, _mm256_set1_epi16(matrix.redOfV))));
+        const __m256i green =
+            _mm256_add_epi16(_mm256_add_epi16(y, _mm256_mulhrs_epi16(u, _mm256_set1_epi16(matrix.greenOfU))),
+                             _mm256_mulhrs_epi16(v, _mm256_set1_epi16(matrix.greenOfV)));
+        storeChannel(out.green + x, green);
+        storeChannel(out.blue + x,
+                     _mm256_add_epi16(y, _mm256_mulhrs_epi16(u, _mm256_set1_epi16(matrix.blueOfU))));
     }
     return x;
 }
