@@ -53,12 +53,12 @@ bool fitsPool(const QSize& size)
     return !isBeyondFullHd(size);
 }
 
-/// Scaling a 4K frame to the surface takes 2 to 3 ms on one thread, longer than the reader takes for the next
-/// one; on three threads it still kept the reader waiting for a third of the play. On a machine with room for
-/// one, a frame is scaled on several as before.
+/// Scaling a 4K frame to the surface takes about 2 ms on one thread, longer than the reader takes for the
+/// next one. Four keep up with it, and each more holds a frame more. On a machine with room for one, a frame
+/// is scaled on several as before.
 int surfaceThreads()
 {
-    constexpr int kMostThreads = 8;
+    constexpr int kMostThreads = 4;
     return std::clamp(QThread::idealThreadCount() / 2, 1, kMostThreads);
 }
 
