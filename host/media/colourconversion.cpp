@@ -93,10 +93,9 @@ struct RgbRows
     std::array<const uint8_t*, 3> channel; ///< Red, green and blue.
 };
 
-RgbRows rowOf(const AVFrame& picture, int row)
+RgbRows rgbRowOf(const AVFrame& picture, int row)
 {
-    const auto at = [&](int plane) { return picture.data[plane] + qsizetype(row) * picture.linesize[plane]; };
-    return {{at(2), at(0), at(1)}};
+    return {{Av::rowOf(picture, 2, row), Av::rowOf(picture, 0, row), Av::rowOf(picture, 1, row)}};
 }
 
 void lumaRow(const RgbRows& rgb, uint8_t* luma, int from, int width, const RgbToYuv& weights)
@@ -222,8 +221,8 @@ void convertRgbToYuv(const AVFrame& from, AVFrame& to)
     const int width = from.width;
     const int height = from.height;
     for (int y = 0; y < height; ++y) {
-        const RgbRows rgb = rowOf(from, y);
-        uint8_t* luma = to.data[0] + qsizetype(y) * to.linesize[0];
+        const RgbRows rgb = rgbRowOf(from, y);
+        uint8_t* luma = Av::rowOf(to, 0, y);
         int x = 0;
 #if defined(__x86_64__)
         if (hasAvx2())
@@ -233,10 +232,10 @@ void convertRgbToYuv(const AVFrame& from, AVFrame& to)
     }
     for (int y = 0; y < height / 2; ++y) {
         // The rows beyond the picture are its edge.
-        const ChromaRows rows{rowOf(from, std::max(2 * y - 1, 0)), rowOf(from, 2 * y), rowOf(from, 2 * y + 1),
-                              rowOf(from, std::min(2 * y + 2, height - 1))};
-        uint8_t* blue = to.data[1] + qsizetype(y) * to.linesize[1];
-        uint8_t* red = to.data[2] + qsizetype(y) * to.linesize[2];
+        const ChromaRows rows{rgbRowOf(from, std::max(2 * y - 1, 0)), rgbRowOf(from, 2 * y),
+                              rgbRowOf(from, 2 * y + 1), rgbRowOf(from, std::min(2 * y + 2, height - 1))};
+        uint8_t* blue = Av::rowOf(to, 1, y);
+        uint8_t* red = Av::rowOf(to, 2, y);
         int x = 0;
 #if defined(__x86_64__)
         if (hasAvx2())
@@ -350,7 +349,7 @@ struct YuvRows
 template <typename Value>
 const Value* rowAt(const AVFrame& picture, int plane, int row)
 {
-    return reinterpret_cast<const Value*>(picture.data[plane] + qsizetype(row) * picture.linesize[plane]);
+    return reinterpret_cast<const Value*>(Av::rowOf(picture, plane, row));
 }
 
 void endRow(std::vector<int16_t>& row, int length)
@@ -475,11 +474,8 @@ void convertYuvToRgb(const AVFrame& from, AVFrame& to, const Widening& luma, con
 {
     const YuvToRgb matrix = yuvToRgb(from.colorspace);
     YuvRows rows(from.width, from.width / 2);
-    const auto rowOfPlane = [&to](int plane, int y) {
-        return to.data[plane] + qsizetype(y) * to.linesize[plane];
-    };
     for (int y = 0; y < from.height; ++y) {
-        const RgbOut out{rowOfPlane(2, y), rowOfPlane(0, y), rowOfPlane(1, y)};
+        const RgbOut out{Av::rowOf(to, 2, y), Av::rowOf(to, 0, y), Av::rowOf(to, 1, y)};
         int x = 0;
 #if defined(__x86_64__)
         if (hasAvx2()) {

@@ -62,6 +62,12 @@ KXMMEDIA_EXPORT int videoStreamOf(const AVFormatContext& input);
 /// Makes reading pass over every packet but those of that stream.
 KXMMEDIA_EXPORT void readOnlyStream(AVFormatContext& input, int stream);
 
+/// Where a row of a plane of a picture begins.
+inline uint8_t* rowOf(const AVFrame& picture, int plane, int row)
+{
+    return picture.data[plane] + qsizetype(row) * picture.linesize[plane];
+}
+
 MediaInfo describe(AVFormatContext& input);
 
 } // namespace Av

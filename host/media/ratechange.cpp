@@ -170,9 +170,9 @@ VideoFrame mixedFrames(const VideoFrame& first, const VideoFrame& second, int we
         const bool chroma = plane == 1 || plane == 2;
         const int rows = chroma ? AV_CEIL_RSHIFT(a.height, format->log2_chroma_h) : a.height;
         for (int row = 0; row < rows; ++row) {
-            const uint8_t* from = a.data[plane] + qsizetype(row) * a.linesize[plane];
-            const uint8_t* to = b.data[plane] + qsizetype(row) * b.linesize[plane];
-            uint8_t* out = mixed->data[plane] + qsizetype(row) * mixed->linesize[plane];
+            const uint8_t* from = Av::rowOf(a, plane, row);
+            const uint8_t* to = Av::rowOf(b, plane, row);
+            uint8_t* out = Av::rowOf(*mixed, plane, row);
             for (int x = 0; x < bytes; ++x)
                 out[x] = uint8_t((from[x] * firstWeight + to[x] * weight + RateChange::kWholeWeight / 2)
                                  / RateChange::kWholeWeight);
