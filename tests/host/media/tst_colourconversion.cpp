@@ -28,6 +28,16 @@ Picture newPicture(const QSize& size, AVPixelFormat format)
     return picture;
 }
 
+/// The pixels of a plane: those of the picture, or fewer where the plane holds chroma at a lower resolution.
+QSize planeSize(const AVFrame& picture, int plane)
+{
+    const AVPixFmtDescriptor& format = *av_pix_fmt_desc_get(AVPixelFormat(picture.format));
+    if (plane == 0 || (format.flags & AV_PIX_FMT_FLAG_RGB))
+        return {picture.width, picture.height};
+    return {AV_CEIL_RSHIFT(picture.width, format.log2_chroma_w),
+            AV_CEIL_RSHIFT(picture.height, format.log2_chroma_h)};
+}
+
 enum class Content { Noise, Gradients };
 
 /// Each plane of the picture filled with noise, or with slopes that differ from plane to plane; YUV within
@@ -42,8 +52,8 @@ void fill(AVFrame& picture, Content content)
         const bool chroma = plane > 0 && !rgb;
         const int bottom = rgb ? 0 : 16 << (bits - 8);
         const int top = rgb ? (1 << bits) - 1 : (chroma ? 240 : 235) << (bits - 8);
-        const int width = chroma ? AV_CEIL_RSHIFT(picture.width, format.log2_chroma_w) : picture.width;
-        const int height = chroma ? AV_CEIL_RSHIFT(picture.height, format.log2_chroma_h) : picture.height;
+        const int width = planeSize(picture, plane).width();
+        const int height = planeSize(picture, plane).height();
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const int range = top - bottom;
@@ -111,11 +121,9 @@ QString difference(const AVFrame& ours, const AVFrame& theirs, int* most)
     *most = 0;
     const AVPixFmtDescriptor& format = *av_pix_fmt_desc_get(AVPixelFormat(ours.format));
     for (int plane = 0; plane < format.nb_components; ++plane) {
-        const bool chroma = plane > 0 && !(format.flags & AV_PIX_FMT_FLAG_RGB);
-        const int width = chroma ? AV_CEIL_RSHIFT(ours.width, format.log2_chroma_w) : ours.width;
-        const int height = chroma ? AV_CEIL_RSHIFT(ours.height, format.log2_chroma_h) : ours.height;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
+        const QSize size = planeSize(ours, plane);
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
                 const int a = ours.data[plane][y * ours.linesize[plane] + x];
                 const int b = theirs.data[plane][y * theirs.linesize[plane] + x];
                 *most = std::max(*most, std::abs(a - b));
@@ -201,18 +209,14 @@ private slots:
         const Picture wide = newPicture({96, 8}, from);
         fill(*wide, Content::Noise);
         const Picture narrow = newPicture({94, 8}, from);
-        const AVPixFmtDescriptor& format = *av_pix_fmt_desc_get(from);
-        const auto bytesOf = [&format](int pixels) { return pixels * ((format.comp[0].depth + 7) / 8); };
-        const auto isChroma = [&format](int plane) {
-            return plane > 0 && !(format.flags & AV_PIX_FMT_FLAG_RGB);
-        };
+        const int bytesPerValue = (av_pix_fmt_desc_get(from)->comp[0].depth + 7) / 8;
         for (int plane = 0; plane < 3; ++plane) {
-            const int shift = isChroma(plane) ? 1 : 2;
-            const int width = (isChroma(plane) ? 48 : 96) - shift;
-            for (int y = 0; y < (isChroma(plane) ? 4 : 8); ++y)
+            const QSize size = planeSize(*narrow, plane);
+            const int shift = planeSize(*wide, plane).width() - size.width();
+            for (int y = 0; y < size.height(); ++y)
                 std::memcpy(narrow->data[plane] + y * narrow->linesize[plane],
-                            wide->data[plane] + y * wide->linesize[plane] + bytesOf(shift),
-                            size_t(bytesOf(width)));
+                            wide->data[plane] + y * wide->linesize[plane] + shift * bytesPerValue,
+                            size_t(size.width() * bytesPerValue));
         }
         const auto converted = [&to](const Picture& picture) {
             const QString filters = conversionFilters({picture->width, picture->height}, qPrintable(to));
@@ -223,16 +227,15 @@ private slots:
         const AVFrame& a = *madeOfWide.avFrame();
         const AVFrame& b = *madeOfNarrow.avFrame();
 
-        const bool toRgb = to == "gbrp";
+        // Where the narrow picture's own left edge does not reach.
+        const int first = to == "gbrp" ? 2 : 0;
         for (int plane = 0; plane < 3; ++plane) {
-            const int shift = toRgb || plane == 0 ? 2 : 1;
-            // Where the narrow picture's own left edge does not reach.
-            const int first = toRgb ? 2 : 0;
-            const int width = (plane == 0 || toRgb ? 94 : 47) - first;
-            for (int y = 0; y < (plane == 0 || toRgb ? 8 : 4); ++y) {
+            const QSize size = planeSize(b, plane);
+            const int shift = planeSize(a, plane).width() - size.width();
+            for (int y = 0; y < size.height(); ++y) {
                 const uint8_t* rowA = a.data[plane] + y * a.linesize[plane] + shift + first;
                 const uint8_t* rowB = b.data[plane] + y * b.linesize[plane] + first;
-                QVERIFY2(std::memcmp(rowA, rowB, size_t(width)) == 0,
+                QVERIFY2(std::memcmp(rowA, rowB, size_t(size.width() - first)) == 0,
                          qPrintable(QString("plane %1, row %2").arg(plane).arg(y)));
             }
         }
