@@ -74,10 +74,13 @@ QString longInBytes(const QString& suffix)
                         suffix);
 }
 
+int lumaOf(const VideoFrame& frame)
+{
+    const AVFrame& pixels = *frame.avFrame();
+    return pixels.data[0][pixels.height / 2 * pixels.linesize[0] + pixels.width / 2];
+}
+
 int lumaNumberOf(const VideoFrame& frame)
 {
-    if (!frame)
-        return -1;
-    const AVFrame& pixels = *frame.avFrame();
-    return qRound(pixels.data[0][pixels.height / 2 * pixels.linesize[0] + pixels.width / 2] / 4.0);
+    return frame ? qRound(lumaOf(frame) / 4.0) : -1;
 }

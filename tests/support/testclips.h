@@ -28,6 +28,8 @@ inline constexpr int kLongInBytesFrames = 60;
 /// Frames stored as they are, so that a clip of 2.4 seconds at 25 a second is more than a source index reads
 /// at once. Each tells its number by its luma, four times the number, as lumaNumberOf reads it.
 QString longInBytes(const QString& suffix);
+/// Of the pixel in the middle of a frame of YUV.
+int lumaOf(const VideoFrame& frame);
 /// The number of a frame of YUV that tells it by its luma; -1 for none.
 int lumaNumberOf(const VideoFrame& frame);
 

@@ -76,13 +76,6 @@ QString coloursOf(const QImage& image)
     return rowAt(image.height() / 4) + ' ' + rowAt(image.height() * 3 / 4);
 }
 
-/// Of the pixel in the middle, in a frame of YUV.
-int lumaOf(const VideoFrame& frame)
-{
-    const AVFrame& pixels = *frame.avFrame();
-    return pixels.data[0][pixels.height / 2 * pixels.linesize[0] + pixels.width / 2];
-}
-
 /// Which frames of the counter show in the red of the upper left and in the blue of the lower right.
 QPoint numbersOf(const VideoFrame& frame)
 {
