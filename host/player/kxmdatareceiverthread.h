@@ -14,9 +14,8 @@
 
 #include <deque>
 
-class ParallelFilter;
-
 class FramePool;
+class ParallelFilter;
 
 /// Opens, decodes and scales a source on a thread of its own, a few frames ahead, and hands each frame to
 /// all of its surfaces. It has no clock: frames are shown when the owner says so.
@@ -93,7 +92,7 @@ private:
         std::unique_ptr<ParallelFilter> surfaceWork;
         std::deque<VideoFrame> beingScaled; ///< Given to it, the oldest first.
         int scalingAhead = 0;               ///< How many may be under way; grows as play goes on.
-        bool readerEnded = false;           ///< After those.
+        bool readerEnded = false;           ///< The reader has no frame after those.
         /// For a script, which it pays to make ahead on several threads once it plays. The pool is declared
         /// after the reader that it borrows, so that it goes first.
         std::optional<PlaybackPlan> plan;
